@@ -1,0 +1,12 @@
+#include "Graphemes.h"
+
+#include <QTextBoundaryFinder>
+
+qsizetype graphemeCount(const QString &text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype count = 0;
+    while (finder.toNextBoundary() > 0)
+        ++count;
+    return count;
+}

@@ -1,0 +1,56 @@
+#include "Log.h"
+
+#include "Paths.h"
+#include "SerialQueue.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+SerialQueue &logQueue()
+{
+    static SerialQueue queue;
+    return queue;
+}
+
+void appendToFile(const QString &filePath, const QByteArray &bytes)
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        // A fresh installation has no log folder yet: the first line creates it.
+        QDir().mkpath(QFileInfo(filePath).absolutePath());
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+            return;
+    }
+    file.write(bytes);
+}
+
+} // namespace
+
+namespace Log {
+
+QString path()
+{
+    static const QString logPath = Paths::logDirectory() + u"/Snipwell.log";
+    return logPath;
+}
+
+void write(const QString &message)
+{
+    // The time belongs to the caller's moment; the file work to the queue.
+    QByteArray line = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toUtf8();
+    line += ' ';
+    line += message.toUtf8();
+    line += '\n';
+    logQueue().async([filePath = path(), line = std::move(line)] { appendToFile(filePath, line); });
+}
+
+void drain()
+{
+    logQueue().drain();
+}
+
+} // namespace Log

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// The app's diagnostic log: $XDG_STATE_HOME/Snipwell/Snipwell.log, one line per event,
+// "<UTC time, ISO 8601 with Z> <message>". Lines carry event words, counts and clip
+// summaries, never clip contents. Safe to call from any thread.
+namespace Log {
+
+// The log file's path.
+QString path();
+
+// Returns at once; the line is appended later on the log's own serial queue, in call order.
+// File errors are swallowed: logging never fails the caller.
+void write(const QString &message);
+
+// Blocks until every line written before this call is in the file (used at quit and by tests).
+void drain();
+
+} // namespace Log

@@ -1,0 +1,258 @@
+#include "Prefs.h"
+
+#include "Defaults.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr qsizetype maxRememberedClients = 30;
+
+QVariant stored(const QString &key)
+{
+    return Defaults::shared().value(key);
+}
+
+bool boolDefaultTrue(const QString &key)
+{
+    const QVariant value = stored(key);
+    return value.typeId() == QMetaType::Bool ? value.toBool() : true;
+}
+
+bool plainBool(const QString &key)
+{
+    const QVariant value = stored(key);
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+        return value.toBool();
+    default:
+        return false;
+    }
+}
+
+std::optional<QStringList> textList(const QString &key)
+{
+    const QVariant value = stored(key);
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList();
+    if (value.typeId() != QMetaType::QVariantList)
+        return std::nullopt;
+    QStringList list;
+    for (const QVariant &item : value.toList()) {
+        if (item.typeId() != QMetaType::QString)
+            return std::nullopt;
+        list.append(item.toString());
+    }
+    return list;
+}
+
+QString text(const QString &key)
+{
+    const QVariant value = stored(key);
+    return value.typeId() == QMetaType::QString ? value.toString() : QString();
+}
+
+QStringList sorted(const QSet<QString> &set)
+{
+    QStringList list(set.cbegin(), set.cend());
+    std::sort(list.begin(), list.end());
+    return list;
+}
+
+void storeList(const QString &key, const QStringList &list)
+{
+    Defaults::shared().setValue(key, list);
+}
+
+// Appends each new name to "mcpClients", keeping the last 30; one write for all of them.
+void noteClients(const QStringList &names)
+{
+    QStringList clients = Prefs::mcpClients();
+    bool changed = false;
+    for (const QString &name : names) {
+        if (clients.contains(name))
+            continue;
+        clients.append(name);
+        if (clients.size() > maxRememberedClients)
+            clients = clients.mid(clients.size() - maxRememberedClients);
+        changed = true;
+    }
+    if (changed)
+        storeList(PrefKey::mcpClients, clients);
+}
+
+} // namespace
+
+namespace Prefs {
+
+int retentionLimit()
+{
+    const QVariant value = stored(PrefKey::retentionLimit);
+    bool isNumber = false;
+    const double number = value.toDouble(&isNumber);
+    const int limit = isNumber && number == static_cast<int>(number) ? static_cast<int>(number) : 0;
+    switch (limit) {
+    case 1000:
+    case 10000:
+    case 25000:
+        return limit;
+    default:
+        return 5000;
+    }
+}
+
+bool saveScreenshots() { return boolDefaultTrue(PrefKey::saveScreenshots); }
+bool appleIntelligence() { return boolDefaultTrue(PrefKey::appleIntelligence); }
+bool islandOpensOnHover() { return boolDefaultTrue(PrefKey::islandOpensOnHover); }
+bool hoverTakesKeyboard() { return boolDefaultTrue(PrefKey::hoverTakesKeyboard); }
+bool velvixEnabled() { return boolDefaultTrue(PrefKey::velvixEnabled); }
+
+bool hoverWithoutNotch() { return plainBool(PrefKey::hoverWithoutNotch); }
+bool clearOnQuit() { return plainBool(PrefKey::clearOnQuit); }
+bool mcpEnabled() { return plainBool(PrefKey::mcpEnabled); }
+bool mcpClipboardWrite() { return plainBool(PrefKey::mcpClipboardWrite); }
+
+QuickPasteModifiers quickPasteModifiers()
+{
+    return QuickPasteModifiersText::fromRaw(text(PrefKey::quickPasteModifiers));
+}
+
+QStringList defaultIgnoredApps()
+{
+    return {
+        QStringLiteral("com.apple.keychainaccess"),
+        QStringLiteral("com.apple.Passwords"),
+        QStringLiteral("com.1password.1password"),
+        QStringLiteral("com.agilebits.onepassword7"),
+        QStringLiteral("com.agilebits.onepassword-osx"),
+        QStringLiteral("com.bitwarden.desktop"),
+        QStringLiteral("com.lastpass.LastPass"),
+        QStringLiteral("com.dashlane.Dashlane"),
+        QStringLiteral("org.keepassxc.keepassxc"),
+        QStringLiteral("com.markmcguill.strongbox.mac"),
+        QStringLiteral("com.markmcguill.strongbox.mac.pro"),
+        QStringLiteral("com.enpass.Enpass-Desktop"),
+        QStringLiteral("in.sinew.Enpass-Desktop"),
+        QStringLiteral("com.nordpass.macos.NordPass"),
+        QStringLiteral("com.proton.pass.electron"),
+        // The same password managers as Linux desktops name them.
+        QStringLiteral("org.keepassxc.KeePassXC"),
+        QStringLiteral("keepassxc"),
+        QStringLiteral("bitwarden"),
+        QStringLiteral("1password"),
+        QStringLiteral("org.gnome.seahorse.Application"),
+        QStringLiteral("org.kde.kwalletmanager5"),
+        QStringLiteral("org.kde.kwalletmanager"),
+    };
+}
+
+QStringList ignoredApps()
+{
+    return textList(PrefKey::ignoredApps).value_or(defaultIgnoredApps());
+}
+
+void setIgnoredApps(const QSet<QString> &appIds)
+{
+    storeList(PrefKey::ignoredApps, sorted(appIds));
+}
+
+void resetIgnoredApps()
+{
+    Defaults::shared().remove(PrefKey::ignoredApps);
+}
+
+std::optional<QString> shortcut(const QString &key)
+{
+    const QVariant value = stored(key);
+    if (value.typeId() != QMetaType::QString)
+        return std::nullopt;
+    return value.toString();
+}
+
+void setShortcut(const QString &key, const std::optional<QString> &storedCombo)
+{
+    if (storedCombo)
+        Defaults::shared().setValue(key, *storedCombo);
+    else
+        Defaults::shared().remove(key);
+}
+
+QStringList pasteQueue()
+{
+    return textList(PrefKey::pasteQueue).value_or(QStringList());
+}
+
+void setPasteQueue(const QStringList &clipIds)
+{
+    storeList(PrefKey::pasteQueue, clipIds);
+}
+
+QStringList mcpAllowedClients()
+{
+    return textList(PrefKey::mcpAllowedClients).value_or(QStringList());
+}
+
+void setMcpAllowedClients(const QSet<QString> &names)
+{
+    storeList(PrefKey::mcpAllowedClients, sorted(names));
+}
+
+void toggleMCPClient(const QString &name)
+{
+    const QStringList current = mcpAllowedClients();
+    QSet<QString> allowed(current.cbegin(), current.cend());
+    if (!allowed.remove(name))
+        allowed.insert(name);
+    setMcpAllowedClients(allowed);
+}
+
+QStringList mcpClients()
+{
+    return textList(PrefKey::mcpClients).value_or(QStringList());
+}
+
+void noteMCPClient(const QString &name)
+{
+    noteClients({name});
+}
+
+void allowMCPClients(const QStringList &names)
+{
+    const QStringList current = mcpAllowedClients();
+    QSet<QString> allowed(current.cbegin(), current.cend());
+    for (const QString &name : names)
+        allowed.insert(name);
+    setMcpAllowedClients(allowed);
+    noteClients(names);
+}
+
+QString languageModelURL()
+{
+    const QString url = text(PrefKey::languageModelURL);
+    return url.isEmpty() ? QStringLiteral("http://127.0.0.1:11434/v1") : url;
+}
+
+QString languageModelName()
+{
+    return text(PrefKey::languageModelName);
+}
+
+QString screenshotFolder()
+{
+    return text(PrefKey::screenshotFolder);
+}
+
+void setValue(const QString &key, const QVariant &value)
+{
+    Defaults::shared().setValue(key, value);
+}
+
+void sync()
+{
+    Defaults::shared().sync();
+}
+
+} // namespace Prefs

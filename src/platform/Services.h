@@ -1,0 +1,40 @@
+#pragma once
+
+namespace platform {
+
+class ChangeNotifier;
+class HotKeyService;
+class KeyboardLayout;
+class KeyPoster;
+class LanguageModel;
+class LoginItem;
+class Pasteboard;
+class Permissions;
+class TextRecognizer;
+class Updater;
+class Workspace;
+
+// The desktop services of this process. main() installs the real ones once; tests install
+// fakes. A member is null where the process has no such service (the MCP server has no
+// pasteboard of its own, for instance). Not owned: whoever installs keeps them alive.
+struct Services {
+    Pasteboard *pasteboard = nullptr;
+    Workspace *workspace = nullptr;
+    KeyPoster *keyPoster = nullptr;
+    Permissions *permissions = nullptr;
+    HotKeyService *hotKeys = nullptr;
+    KeyboardLayout *keyboardLayout = nullptr;
+    TextRecognizer *textRecognizer = nullptr;
+    LanguageModel *languageModel = nullptr;
+    ChangeNotifier *changeNotifier = nullptr;
+    LoginItem *loginItem = nullptr;
+    Updater *updater = nullptr;
+};
+
+// Installs the services the static namespaces reach the desktop through.
+void install(const Services &services);
+
+// The installed services (all null before install()).
+const Services &services();
+
+} // namespace platform

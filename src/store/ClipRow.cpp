@@ -1,0 +1,136 @@
+#include "ClipRow.h"
+
+namespace {
+
+Error decodingError(const QString &what)
+{
+    return Error{u"decoding error: " + what};
+}
+
+// Reads the fixed-width digits at text[from, from + count); -1 when any is not a digit.
+int digits(const QString &text, int from, int count)
+{
+    int value = 0;
+    for (int i = from; i < from + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+} // namespace
+
+namespace ClipRow {
+
+QString formatDate(const QDateTime &date)
+{
+    // Hand-formatted: lists decode and encode thousands of dates, and the fixed form
+    // needs no locale.
+    const QDateTime utc = date.toUTC();
+    const QDate day = utc.date();
+    const QTime time = utc.time();
+    char buffer[32];
+    const int length = std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d.%03d", day.year(),
+                                     day.month(), day.day(), time.hour(), time.minute(), time.second(), time.msec());
+    return QString::fromLatin1(buffer, length);
+}
+
+std::optional<QDateTime> parseDate(const QString &text)
+{
+    if (text.size() != 19 && text.size() != 23)
+        return std::nullopt;
+    if (text[4] != u'-' || text[7] != u'-' || text[10] != u' ' || text[13] != u':' || text[16] != u':')
+        return std::nullopt;
+    int msec = 0;
+    if (text.size() == 23) {
+        if (text[19] != u'.')
+            return std::nullopt;
+        msec = digits(text, 20, 3);
+    }
+    const QDate day(digits(text, 0, 4), digits(text, 5, 2), digits(text, 8, 2));
+    const QTime time(digits(text, 11, 2), digits(text, 14, 2), digits(text, 17, 2), msec);
+    if (!day.isValid() || !time.isValid())
+        return std::nullopt;
+    return QDateTime(day, time, Qt::UTC);
+}
+
+Result<Clip> read(const Statement &row)
+{
+    for (const char *required : {"id", "kind", "createdAt", "lastUsedAt", "pinned", "hash", "isScreenshot", "fromMCP"}) {
+        if (row.isNull(required))
+            return decodingError(u"column " + QString::fromLatin1(required) + u" is missing or NULL");
+    }
+    const QString kindText = row.text("kind");
+    const std::optional<Clip::Kind> kind = Clip::kindFromText(kindText);
+    if (!kind)
+        return decodingError(u"unknown kind \"" + kindText + u'"');
+    const std::optional<QDateTime> createdAt = parseDate(row.text("createdAt"));
+    const std::optional<QDateTime> lastUsedAt = parseDate(row.text("lastUsedAt"));
+    if (!createdAt || !lastUsedAt)
+        return decodingError(QStringLiteral("malformed date"));
+
+    const auto optionalInt = [&row](const char *column) -> std::optional<int> {
+        const std::optional<qint64> value = row.optionalInteger(column);
+        return value ? std::optional<int>(int(*value)) : std::nullopt;
+    };
+
+    Clip clip;
+    clip.id = row.text("id");
+    clip.kind = *kind;
+    clip.text = row.optionalText("text");
+    clip.rtf = row.optionalBlob("rtf");
+    clip.imageFile = row.optionalText("imageFile");
+    clip.imageWidth = optionalInt("imageWidth");
+    clip.imageHeight = optionalInt("imageHeight");
+    clip.sourceBundleID = row.optionalText("sourceBundleID");
+    clip.sourceName = row.optionalText("sourceName");
+    clip.createdAt = *createdAt;
+    clip.lastUsedAt = *lastUsedAt;
+    clip.pinned = row.integer("pinned") != 0;
+    clip.hash = row.text("hash");
+    clip.isScreenshot = row.integer("isScreenshot") != 0;
+    clip.ocrText = row.optionalText("ocrText");
+    clip.shortcut = row.optionalText("shortcut");
+    clip.title = row.optionalText("title");
+    clip.aiTerms = row.optionalText("aiTerms");
+    clip.fromMCP = row.integer("fromMCP") != 0;
+    clip.sourceDetail = row.optionalText("sourceDetail");
+    clip.project = row.optionalText("project");
+    return clip;
+}
+
+Result<QList<Clip>> readAll(Statement &statement)
+{
+    QList<Clip> clips;
+    for (;;) {
+        const Result<bool> row = statement.step();
+        if (!row)
+            return row.error();
+        if (!row.value())
+            return clips;
+        Result<Clip> clip = read(statement);
+        if (!clip)
+            return clip.error();
+        clips.append(std::move(clip).value());
+    }
+}
+
+Result<void> insert(Connection &connection, const Clip &clip)
+{
+    Result<Statement> statement = connection.prepare(QStringLiteral(
+        "INSERT INTO clip (id, kind, text, rtf, imageFile, imageWidth, imageHeight, sourceBundleID, sourceName,"
+        " createdAt, lastUsedAt, pinned, hash, isScreenshot, ocrText, shortcut, title, aiTerms, fromMCP,"
+        " sourceDetail, project) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    if (!statement)
+        return statement.error();
+    return statement.value()
+        .bindAll(clip.id, Clip::kindText(clip.kind), clip.text, clip.rtf, clip.imageFile, clip.imageWidth,
+                 clip.imageHeight, clip.sourceBundleID, clip.sourceName, formatDate(clip.createdAt),
+                 formatDate(clip.lastUsedAt), clip.pinned, clip.hash, clip.isScreenshot, clip.ocrText,
+                 clip.shortcut, clip.title, clip.aiTerms, clip.fromMCP, clip.sourceDetail, clip.project)
+        .run();
+}
+
+} // namespace ClipRow

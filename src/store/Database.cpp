@@ -1,0 +1,167 @@
+#include "Database.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+Error errorOf(sqlite3 *db)
+{
+    return Error{QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_errcode(db)};
+}
+
+const QString ledgerTable = QStringLiteral("migration_ledger");
+
+} // namespace
+
+Result<void> Connection::execute(const QString &sql) const
+{
+    char *message = nullptr;
+    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
+        Error error{QString::fromUtf8(message ? message : sqlite3_errmsg(m_db)), sqlite3_errcode(m_db)};
+        sqlite3_free(message);
+        return error;
+    }
+    return {};
+}
+
+Observation::Observation(std::shared_ptr<State> state, std::function<void(const std::shared_ptr<State> &)> release)
+    : m_state(std::move(state)), m_release(std::move(release))
+{
+}
+
+Observation &Observation::operator=(Observation &&other) noexcept
+{
+    if (this != &other) {
+        reset();
+        m_state = std::move(other.m_state);
+        m_release = std::move(other.m_release);
+    }
+    return *this;
+}
+
+Observation::~Observation()
+{
+    reset();
+}
+
+void Observation::reset()
+{
+    if (!m_state)
+        return;
+    // Deliveries already queued on the main thread check this flag and are dropped.
+    m_state->active = false;
+    m_release(m_state);
+    m_state.reset();
+}
+
+Database::Database(sqlite3 *db) : m_db(db)
+{
+    sqlite3_update_hook(m_db, &Database::noteChange, this);
+}
+
+Database::~Database()
+{
+    sqlite3_close_v2(m_db);
+}
+
+Result<std::unique_ptr<Database>> Database::open(const QString &path, int busyTimeoutMs)
+{
+    sqlite3 *db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr) != SQLITE_OK) {
+        Error error = db ? errorOf(db) : Error{QStringLiteral("out of memory"), SQLITE_NOMEM};
+        sqlite3_close_v2(db);
+        return error;
+    }
+    sqlite3_busy_timeout(db, busyTimeoutMs);
+    sqlite3_extended_result_codes(db, 0);
+    return std::unique_ptr<Database>(new Database(db));
+}
+
+void Database::noteChange(void *self, int, const char *, const char *table, long long)
+{
+    static_cast<Database *>(self)->m_changedTables.insert(QString::fromUtf8(table));
+}
+
+Result<void> Database::transaction(Access access, const std::function<Result<void>(Connection &)> &work)
+{
+    std::lock_guard lock(m_mutex);
+    Connection connection(m_db);
+    m_changedTables.clear();
+    // A write takes the write lock up front, so two processes never deadlock upgrading
+    // read locks; the busy timeout applies while waiting for it.
+    if (Result<void> begun = connection.execute(access == Access::write ? QStringLiteral("BEGIN IMMEDIATE")
+                                                                        : QStringLiteral("BEGIN"));
+        !begun)
+        return begun;
+    Result<void> outcome = work(connection);
+    if (outcome)
+        outcome = connection.execute(QStringLiteral("COMMIT"));
+    if (!outcome) {
+        if (!sqlite3_get_autocommit(m_db))
+            (void)connection.execute(QStringLiteral("ROLLBACK"));
+        m_changedTables.clear();
+        return outcome;
+    }
+    deliverToObservers();
+    return {};
+}
+
+void Database::deliverToObservers()
+{
+    if (m_changedTables.isEmpty())
+        return;
+    const QSet<QString> changed = std::exchange(m_changedTables, {});
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
+        return;
+    Connection connection(m_db);
+    for (const auto &observer : std::as_const(m_observers)) {
+        if (!observer->tables.intersects(changed))
+            continue;
+        std::function<void()> deliver = observer->refresh(connection);
+        QMetaObject::invokeMethod(
+            app,
+            [observer, deliver = std::move(deliver)] {
+                if (observer->active)
+                    deliver();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+Result<void> Database::migrate(const QList<Migration> &steps)
+{
+    const Result<void> ledger = write<void>([](Connection &connection) {
+        return connection.execute(u"CREATE TABLE IF NOT EXISTS " + ledgerTable +
+                                  u" (identifier TEXT NOT NULL PRIMARY KEY)");
+    });
+    if (!ledger)
+        return ledger;
+
+    for (const Migration &step : steps) {
+        // The check runs inside the step's own write transaction, so a second process
+        // opening the same fresh folder at the same moment finds the step done and skips it.
+        const Result<void> applied = write<void>([&](Connection &connection) -> Result<void> {
+            Result<Statement> lookup =
+                connection.prepare(u"SELECT 1 FROM " + ledgerTable + u" WHERE identifier = ?");
+            if (!lookup)
+                return lookup.error();
+            lookup.value().bindAll(step.name);
+            const Result<bool> found = lookup.value().step();
+            if (!found)
+                return found.error();
+            if (found.value())
+                return {};
+            if (Result<void> changed = step.apply(connection); !changed)
+                return changed;
+            Result<Statement> record = connection.prepare(u"INSERT INTO " + ledgerTable + u" (identifier) VALUES (?)");
+            if (!record)
+                return record.error();
+            return record.value().bindAll(step.name).run();
+        });
+        if (!applied)
+            return applied;
+    }
+    return {};
+}

@@ -1,0 +1,151 @@
+#include "Statement.h"
+
+#include <sqlite3.h>
+
+Statement::Statement(sqlite3 *db, sqlite3_stmt *stmt) : m_db(db), m_stmt(stmt)
+{
+    const int count = sqlite3_column_count(stmt);
+    m_columns.reserve(count);
+    for (int i = 0; i < count; ++i)
+        m_columns.insert(QByteArray(sqlite3_column_name(stmt, i)), i);
+}
+
+Statement::Statement(Statement &&other) noexcept
+    : m_db(other.m_db), m_stmt(std::exchange(other.m_stmt, nullptr)), m_columns(std::move(other.m_columns))
+{
+}
+
+Statement::~Statement()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+Result<Statement> Statement::prepare(sqlite3 *db, const QString &sql)
+{
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return Error{QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_errcode(db)};
+    }
+    return Statement(db, stmt);
+}
+
+Statement &Statement::bind(int index, std::nullptr_t)
+{
+    sqlite3_bind_null(m_stmt, index);
+    return *this;
+}
+
+Statement &Statement::bind(int index, qint64 value)
+{
+    sqlite3_bind_int64(m_stmt, index, value);
+    return *this;
+}
+
+Statement &Statement::bind(int index, const QString &value)
+{
+    const QByteArray utf8 = value.toUtf8();
+    sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    return *this;
+}
+
+Statement &Statement::bind(int index, const QByteArray &value)
+{
+    // A zero-length blob must still be a blob, not NULL: bind it from a non-null pointer.
+    static const char empty = 0;
+    sqlite3_bind_blob(m_stmt, index, value.isEmpty() ? &empty : value.constData(), int(value.size()),
+                      SQLITE_TRANSIENT);
+    return *this;
+}
+
+Result<bool> Statement::step()
+{
+    switch (sqlite3_step(m_stmt)) {
+    case SQLITE_ROW:
+        return true;
+    case SQLITE_DONE:
+        return false;
+    default:
+        return lastError();
+    }
+}
+
+Result<void> Statement::run()
+{
+    return forEachRow([](const Statement &) {});
+}
+
+Result<void> Statement::forEachRow(const std::function<void(const Statement &row)> &visit)
+{
+    for (;;) {
+        const Result<bool> row = step();
+        if (!row)
+            return row.error();
+        if (!row.value())
+            return {};
+        visit(*this);
+    }
+}
+
+int Statement::columnIndex(const char *column) const
+{
+    return m_columns.value(QByteArray::fromRawData(column, qsizetype(strlen(column))), -1);
+}
+
+bool Statement::isNull(const char *column) const
+{
+    const int index = columnIndex(column);
+    return index < 0 || sqlite3_column_type(m_stmt, index) == SQLITE_NULL;
+}
+
+qint64 Statement::integer(const char *column) const
+{
+    const int index = columnIndex(column);
+    return index < 0 ? 0 : sqlite3_column_int64(m_stmt, index);
+}
+
+std::optional<qint64> Statement::optionalInteger(const char *column) const
+{
+    if (isNull(column))
+        return std::nullopt;
+    return integer(column);
+}
+
+QString Statement::text(const char *column) const
+{
+    const int index = columnIndex(column);
+    return index < 0 ? QString() : textAt(index);
+}
+
+std::optional<QString> Statement::optionalText(const char *column) const
+{
+    if (isNull(column))
+        return std::nullopt;
+    return text(column);
+}
+
+std::optional<QByteArray> Statement::optionalBlob(const char *column) const
+{
+    if (isNull(column))
+        return std::nullopt;
+    const int index = columnIndex(column);
+    const auto *bytes = static_cast<const char *>(sqlite3_column_blob(m_stmt, index));
+    return QByteArray(bytes, sqlite3_column_bytes(m_stmt, index));
+}
+
+qint64 Statement::integerAt(int index) const
+{
+    return sqlite3_column_int64(m_stmt, index);
+}
+
+QString Statement::textAt(int index) const
+{
+    const auto *utf8 = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, index));
+    return QString::fromUtf8(utf8, sqlite3_column_bytes(m_stmt, index));
+}
+
+Error Statement::lastError() const
+{
+    return Error{QString::fromUtf8(sqlite3_errmsg(m_db)), sqlite3_errcode(m_db)};
+}

@@ -1,0 +1,302 @@
+#include "Store.h"
+
+#include "ClipRow.h"
+#include "Schema.h"
+#include "core/Paths.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <filesystem>
+
+namespace {
+
+constexpr int busyTimeoutMs = 5000;
+
+// The two trimming groups. Their conditions are spelled exactly like the partial indexes
+// of the schema so the planner uses them.
+const QString ownGroup = QStringLiteral("pinned = 0 AND shortcut IS NULL AND fromMCP = 0");
+const QString aiGroup = QStringLiteral("pinned = 0 AND shortcut IS NULL AND fromMCP = 1");
+
+Result<QList<Clip>> clipsOf(Result<Statement> statement)
+{
+    if (!statement)
+        return statement.error();
+    return ClipRow::readAll(statement.value());
+}
+
+// Deletes the clips by id in one statement, however many there are.
+Result<void> deleteClips(Connection &connection, const QList<Clip> &clips)
+{
+    if (clips.isEmpty())
+        return {};
+    QJsonArray ids;
+    for (const Clip &clip : clips)
+        ids.append(clip.id);
+    return connection.run(QStringLiteral("DELETE FROM clip WHERE id IN (SELECT value FROM json_each(?))"),
+                          QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact)));
+}
+
+Result<void> writeImageFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        return Error{u"could not write the image file " + path + u": " + file.errorString()};
+    return {};
+}
+
+} // namespace
+
+QString Store::defaultDirectory()
+{
+    return Paths::dataDirectory();
+}
+
+Store::Store(std::unique_ptr<Database> database, QString blobs, int maxClips)
+    : m_limit(maxClips), m_database(std::move(database)), m_blobs(std::move(blobs))
+{
+}
+
+Result<std::unique_ptr<Store>> Store::open(const QString &directory, int maxClips)
+{
+    const QString blobs = directory + u"/blobs";
+    std::error_code failure;
+    std::filesystem::create_directories(blobs.toStdString(), failure);
+    if (failure)
+        return Error{u"could not create the folder " + blobs + u": " + QString::fromStdString(failure.message())};
+
+    Result<std::unique_ptr<Database>> database = Database::open(directory + u"/snipwell.sqlite", busyTimeoutMs);
+    if (!database)
+        return database.error();
+    if (Result<void> migrated = database.value()->migrate(Schema::migrations()); !migrated)
+        return migrated.error();
+    return std::unique_ptr<Store>(new Store(std::move(database).value(), blobs, maxClips));
+}
+
+int Store::maxClips() const
+{
+    std::lock_guard lock(m_limitLock);
+    return m_limit;
+}
+
+Result<QList<Clip>> Store::trim(Connection &connection)
+{
+    const int ownCap = maxClips();
+    QList<Clip> removed;
+    for (const auto &[group, cap] : {std::pair{ownGroup, ownCap}, std::pair{aiGroup, aiClipCap}}) {
+        const Result<qint64> count = connection.integer(u"SELECT COUNT(*) FROM clip WHERE " + group);
+        if (!count)
+            return count.error();
+        if (count.value() <= cap)
+            continue;
+        Result<QList<Clip>> oldest = clipsOf(connection.statement(
+            u"SELECT * FROM clip WHERE " + group + u" ORDER BY lastUsedAt ASC LIMIT ?", count.value() - cap));
+        if (!oldest)
+            return oldest.error();
+        removed += oldest.value();
+    }
+    if (Result<void> deleted = deleteClips(connection, removed); !deleted)
+        return deleted.error();
+    return removed;
+}
+
+Result<Store::Added> Store::add(Clip clip, const std::optional<QByteArray> &imageBytes)
+{
+    return m_database->write<Added>([&](Connection &connection) -> Result<Added> {
+        Result<QList<Clip>> existing = clipsOf(connection.statement(QStringLiteral("SELECT * FROM clip WHERE hash = ?"), clip.hash));
+        if (!existing)
+            return existing.error();
+
+        if (existing.value().isEmpty()) {
+            if (imageBytes) {
+                clip.imageFile = clip.id + u".png";
+                if (Result<void> written = writeImageFile(m_blobs + u'/' + *clip.imageFile, *imageBytes); !written)
+                    return written.error();
+            }
+            if (Result<void> inserted = ClipRow::insert(connection, clip); !inserted)
+                return inserted.error();
+            Result<QList<Clip>> removed = trim(connection);
+            if (!removed)
+                return removed.error();
+            return Added{clip, removed.value()};
+        }
+
+        Clip moved = existing.value().first();
+        // An AI tool saving what the user already has must not move it or claim it.
+        if (clip.fromMCP)
+            return Added{moved, {}};
+        moved.lastUsedAt = clip.lastUsedAt;
+        moved.fromMCP = false;
+        moved.sourceDetail = clip.sourceDetail;
+        if (clip.project)
+            moved.project = clip.project;
+        moved.sourceBundleID = clip.sourceBundleID;
+        moved.sourceName = clip.sourceName;
+        const Result<void> updated = connection.run(
+            QStringLiteral("UPDATE clip SET lastUsedAt = ?, fromMCP = 0, sourceDetail = ?, project = ?,"
+                           " sourceBundleID = ?, sourceName = ? WHERE id = ?"),
+            ClipRow::formatDate(moved.lastUsedAt), moved.sourceDetail, moved.project, moved.sourceBundleID,
+            moved.sourceName, moved.id);
+        if (!updated)
+            return updated.error();
+        return Added{moved, {}};
+    });
+}
+
+Result<void> Store::touch(const QString &id, const QDateTime &time)
+{
+    return m_database->write<void>([&](Connection &connection) {
+        return connection.run(QStringLiteral("UPDATE clip SET lastUsedAt = ?, fromMCP = 0 WHERE id = ?"),
+                              ClipRow::formatDate(time), id);
+    });
+}
+
+Result<QList<Clip>> Store::setPinned(const QString &id, bool pinned)
+{
+    return m_database->write<QList<Clip>>([&](Connection &connection) -> Result<QList<Clip>> {
+        if (Result<void> updated = connection.run(QStringLiteral("UPDATE clip SET pinned = ? WHERE id = ?"), pinned, id);
+            !updated)
+            return updated.error();
+        return trim(connection);
+    });
+}
+
+Result<QList<Clip>> Store::remove(const QString &id)
+{
+    return m_database->write<QList<Clip>>([&](Connection &connection) -> Result<QList<Clip>> {
+        Result<QList<Clip>> found = clipsOf(connection.statement(QStringLiteral("SELECT * FROM clip WHERE id = ?"), id));
+        if (!found)
+            return found;
+        if (Result<void> deleted = deleteClips(connection, found.value()); !deleted)
+            return deleted.error();
+        return found;
+    });
+}
+
+Result<QList<Clip>> Store::clear(bool includingPinned)
+{
+    return m_database->write<QList<Clip>>([&](Connection &connection) -> Result<QList<Clip>> {
+        const QString condition = includingPinned ? QString() : QStringLiteral(" WHERE pinned = 0");
+        Result<QList<Clip>> doomed = clipsOf(connection.statement(u"SELECT * FROM clip" + condition));
+        if (!doomed)
+            return doomed;
+        if (Result<void> deleted = connection.run(u"DELETE FROM clip" + condition); !deleted)
+            return deleted.error();
+        return doomed;
+    });
+}
+
+Result<QList<Clip>> Store::setMaxClips(int maximum)
+{
+    {
+        std::lock_guard lock(m_limitLock);
+        m_limit = maximum < 2 ? 1 : maximum;
+    }
+    return m_database->write<QList<Clip>>([this](Connection &connection) { return trim(connection); });
+}
+
+Result<void> Store::setOCRText(const QString &id, const QString &text)
+{
+    return m_database->write<void>([&](Connection &connection) {
+        return connection.run(QStringLiteral("UPDATE clip SET ocrText = ? WHERE id = ?"), text, id);
+    });
+}
+
+Result<void> Store::setAI(const QString &id, const QString &title, const QString &terms)
+{
+    return m_database->write<void>([&](Connection &connection) {
+        return connection.run(QStringLiteral("UPDATE clip SET title = ?, aiTerms = ? WHERE id = ?"), title, terms, id);
+    });
+}
+
+Result<void> Store::setShortcut(const QString &id, const std::optional<QString> &shortcut)
+{
+    return m_database->write<void>([&](Connection &connection) -> Result<void> {
+        if (shortcut) {
+            if (Result<void> taken = connection.run(QStringLiteral("UPDATE clip SET shortcut = NULL WHERE shortcut = ?"), *shortcut);
+                !taken)
+                return taken;
+        }
+        return connection.run(QStringLiteral("UPDATE clip SET shortcut = ? WHERE id = ?"), shortcut, id);
+    });
+}
+
+Result<QList<Clip>> Store::readClips(const QString &sql, const std::function<void(Statement &)> &bind)
+{
+    return m_database->read<QList<Clip>>([&](Connection &connection) -> Result<QList<Clip>> {
+        Result<Statement> statement = connection.prepare(sql);
+        if (statement && bind)
+            bind(statement.value());
+        return clipsOf(std::move(statement));
+    });
+}
+
+Result<std::optional<Clip>> Store::clip(const QString &id)
+{
+    Result<QList<Clip>> found = readClips(QStringLiteral("SELECT * FROM clip WHERE id = ?"),
+                                          [&](Statement &statement) { statement.bindAll(id); });
+    if (!found)
+        return found.error();
+    if (found.value().isEmpty())
+        return std::optional<Clip>();
+    return std::optional<Clip>(found.value().first());
+}
+
+Result<QList<Clip>> Store::recentOwn(int limit)
+{
+    return readClips(QStringLiteral("SELECT * FROM clip WHERE fromMCP = 0 ORDER BY lastUsedAt DESC LIMIT ?"),
+                     [&](Statement &statement) { statement.bindAll(limit); });
+}
+
+Result<int> Store::count()
+{
+    return m_database->read<int>([](Connection &connection) -> Result<int> {
+        const Result<qint64> rows = connection.integer(QStringLiteral("SELECT COUNT(*) FROM clip"));
+        if (!rows)
+            return rows.error();
+        return int(rows.value());
+    });
+}
+
+Result<int> Store::excess(int proposedMaximum)
+{
+    return m_database->read<int>([&](Connection &connection) -> Result<int> {
+        const Result<qint64> own = connection.integer(u"SELECT COUNT(*) FROM clip WHERE " + ownGroup);
+        if (!own)
+            return own.error();
+        return int(std::max<qint64>(0, own.value() - proposedMaximum));
+    });
+}
+
+Result<QList<Clip>> Store::pendingOCR(int limit)
+{
+    return readClips(QStringLiteral("SELECT * FROM clip WHERE kind = 'image' AND ocrText IS NULL"
+                                    " ORDER BY lastUsedAt DESC LIMIT ?"),
+                     [&](Statement &statement) { statement.bindAll(limit); });
+}
+
+Result<QList<Clip>> Store::pendingAI(int limit)
+{
+    return readClips(QStringLiteral("SELECT * FROM clip WHERE title IS NULL AND ("
+                                    "(kind = 'text' AND length(text) >= 120) OR "
+                                    "(kind = 'image' AND ocrText IS NOT NULL AND ocrText != ''))"
+                                    " ORDER BY lastUsedAt DESC LIMIT ?"),
+                     [&](Statement &statement) { statement.bindAll(limit); });
+}
+
+Result<QList<Clip>> Store::clipsWithShortcuts()
+{
+    return readClips(QStringLiteral("SELECT * FROM clip WHERE shortcut IS NOT NULL"));
+}
+
+void Store::removeFiles(const QList<Clip> &clips) const
+{
+    for (const Clip &clip : clips) {
+        // Only a plain file name inside the blob folder: a stored name never reaches outside it.
+        if (!clip.imageFile || clip.imageFile->isEmpty() || QFileInfo(*clip.imageFile).fileName() != *clip.imageFile)
+            continue;
+        QFile::remove(m_blobs + u'/' + *clip.imageFile);
+    }
+}

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "Clip.h"
+#include "Database.h"
+#include "core/Result.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+// The clip history of one process: the database connection and the folder of image files.
+// Every operation may be called from any thread; the connection runs them one at a time.
+// Deleting operations return the removed clips: pass them to removeFiles() afterwards.
+class Store {
+public:
+    // A listing request of the Library and the AI tools.
+    struct Query {
+        enum class Filter { all, pinned, text, links, images, screenshots, files };
+
+        Filter filter = Filter::all;
+        std::optional<QString> app;     // only clips whose sourceBundleID is this
+        std::optional<QString> project; // only clips of this project
+        QString search;                 // typed words; empty: no word filter
+        int limit = 1000;
+        bool pinnedFirst = true;
+
+        bool operator==(const Query &) const = default;
+
+        // "All", "Pinned", ... : the raw value, which is also the label.
+        static QString label(Filter filter);
+        // Every filter in the order the Library offers them.
+        static QList<Filter> filters();
+    };
+
+    // A query ready to run once or to observe.
+    struct Request {
+        Query query;
+        QString sql;
+        std::optional<QString> pattern; // bound as parameter 1 when present
+
+        bool operator==(const Request &) const = default;
+    };
+
+    struct Added {
+        Clip clip;             // the inserted clip, or the existing one moved up
+        QList<Clip> removed;   // trimmed by this add
+    };
+
+    struct SourceApp {
+        QString bundleID;
+        QString name; // the greatest of its names in text order; empty when none
+        int count = 0;
+        bool operator==(const SourceApp &) const = default;
+    };
+
+    struct ProjectCount {
+        QString name;
+        int count = 0;
+        bool operator==(const ProjectCount &) const = default;
+    };
+
+    // The most AI-saved clips kept by trimming.
+    static constexpr int aiClipCap = 200;
+
+    // The data folder (SNIPWELL_DATA_DIR, else ~/.local/share/Snipwell).
+    static QString defaultDirectory();
+
+    // Creates the folder and its "blobs" folder, opens "snipwell.sqlite" (busy timeout 5 s)
+    // and brings its schema up to date. Every failure comes back with its text.
+    static Result<std::unique_ptr<Store>> open(const QString &directory, int maxClips);
+
+    QString blobsDirectory() const { return m_blobs; }
+    int maxClips() const;
+
+    // Writing operations: one transaction each; a failure changes nothing.
+    Result<Added> add(Clip clip, const std::optional<QByteArray> &imageBytes);
+    Result<void> touch(const QString &id, const QDateTime &time);
+    Result<QList<Clip>> setPinned(const QString &id, bool pinned);
+    Result<QList<Clip>> remove(const QString &id);
+    Result<QList<Clip>> clear(bool includingPinned);
+    Result<QList<Clip>> setMaxClips(int maximum);
+    Result<void> setOCRText(const QString &id, const QString &text);
+    Result<void> setAI(const QString &id, const QString &title, const QString &terms);
+    Result<void> setShortcut(const QString &id, const std::optional<QString> &shortcut);
+
+    // Reading operations.
+    Result<std::optional<Clip>> clip(const QString &id);
+    Result<QList<Clip>> recentOwn(int limit);
+    Result<int> count();
+    Result<int> excess(int proposedMaximum);
+    Result<QList<Clip>> pendingOCR(int limit);
+    Result<QList<Clip>> pendingAI(int limit);
+    Result<QList<Clip>> clipsWithShortcuts();
+
+    // Deletes the image files of the clips; files that cannot be deleted are skipped.
+    void removeFiles(const QList<Clip> &clips) const;
+
+    // Searching and listing.
+    static Request recentRequest(int limit);
+    Result<QList<Clip>> recent(int limit);
+    Result<QList<Clip>> search(const QString &text, int limit);
+    static Request request(const Query &query);
+    Result<QList<Clip>> list(const Query &query);
+    Result<QList<SourceApp>> sourceApps();
+    Result<QList<ProjectCount>> projects();
+
+    // Delivers the request's clips now, then after every commit of this store that changed
+    // the history (on the main thread), until the returned handle is released.
+    Observation observe(const Request &request, std::function<void(const Result<QList<Clip>> &)> onResult);
+
+    // The full-text pattern for typed words: each token as a prefix term, all required.
+    // None when the text has no token.
+    static std::optional<QString> wordPattern(const QString &text);
+
+private:
+    Store(std::unique_ptr<Database> database, QString blobs, int maxClips);
+
+    Result<QList<Clip>> trim(Connection &connection);
+    Result<QList<Clip>> fetch(Connection &connection, const Request &request) const;
+    Result<QList<Clip>> readClips(const QString &sql, const std::function<void(Statement &)> &bind = {});
+
+    mutable std::mutex m_limitLock;
+    int m_limit;
+    std::unique_ptr<Database> m_database;
+    QString m_blobs;
+};
