@@ -49,9 +49,11 @@ std::optional<QDateTime> parseDate(const QString &text)
             return std::nullopt;
         msec = digits(text, 20, 3);
     }
-    const QDate day(digits(text, 0, 4), digits(text, 5, 2), digits(text, 8, 2));
+    const int year = digits(text, 0, 4);
+    const QDate day(year, digits(text, 5, 2), digits(text, 8, 2));
     const QTime time(digits(text, 11, 2), digits(text, 14, 2), digits(text, 17, 2), msec);
-    if (!day.isValid() || !time.isValid())
+    // A year of -1 marks a non-digit; QDate would take it for 1 BC.
+    if (year < 0 || !day.isValid() || !time.isValid())
         return std::nullopt;
     return QDateTime(day, time, Qt::UTC);
 }

@@ -1,0 +1,57 @@
+#include "core/Log.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList logLines()
+{
+    Log::drain();
+    QFile file(Log::path());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(u'\n');
+}
+
+} // namespace
+
+// Guards against: a fresh installation (no log folder) losing its first lines, and later
+// lines replacing instead of appending.
+TEST(Log, firstLineCreatesTheFileAndLaterLinesAppend)
+{
+    QFile::remove(Log::path());
+    Log::write(QStringLiteral("first"));
+    Log::write(QStringLiteral("second"));
+
+    const QStringList lines = logLines();
+    ASSERT_EQ(lines.size(), 3); // two lines and the empty text after the final line feed
+    const QRegularExpression format(QStringLiteral(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ first$)"));
+    EXPECT_TRUE(format.match(lines[0]).hasMatch()) << qPrintable(lines[0]);
+    EXPECT_TRUE(lines[1].endsWith(u"Z second"));
+    EXPECT_EQ(lines[2], QString());
+}
+
+// Guards against: lines from one thread arriving out of order under load.
+TEST(Log, manyLinesKeepCallOrder)
+{
+    QFile::remove(Log::path());
+    for (int i = 0; i < 500; ++i)
+        Log::write(u"line " + QString::number(i));
+    const QStringList lines = logLines();
+    ASSERT_EQ(lines.size(), 501);
+    for (int i = 0; i < 500; ++i)
+        ASSERT_TRUE(lines[i].endsWith(u" line " + QString::number(i))) << qPrintable(lines[i]);
+}
+
+TEST(Log, lineFeedInsideAMessageIsWrittenAsIs)
+{
+    QFile::remove(Log::path());
+    Log::write(QStringLiteral("one\ntwo"));
+    const QStringList lines = logLines();
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].endsWith(u" one"));
+    EXPECT_EQ(lines[1], u"two");
+}

@@ -1,0 +1,70 @@
+// The second process of the multi-process tests.
+//   prefs-set KEY JSON      store one preference (JSON value)
+//   prefs-get KEY           print one preference as JSON after picking up other writes
+//   add DIR COUNT PREFIX    add COUNT text clips to the store in DIR (0: until killed),
+//                           printing "adding" after the first and "added N" at the end
+#include "core/Prefs.h"
+#include "core/Defaults.h"
+#include "store/Store.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <cstdio>
+
+namespace {
+
+int fail(const QString &message)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+    return 1;
+}
+
+int addClips(const QString &directory, int count, const QString &prefix)
+{
+    Result<std::unique_ptr<Store>> store = Store::open(directory, 25000);
+    if (!store)
+        return fail(u"open failed: " + store.error().text);
+    int added = 0;
+    for (int i = 0; count == 0 || i < count; ++i) {
+        const QString text = prefix + u' ' + QString::number(i) + u" lorem ipsum dolor sit amet";
+        const Clip clip = Clip::make(Clip::Kind::text, text, std::nullopt, std::nullopt, std::nullopt,
+                                     QStringLiteral("org.example.Helper"), QStringLiteral("Helper"), false,
+                                     QDateTime::currentDateTimeUtc());
+        const Result<Store::Added> result = store.value()->add(clip, std::nullopt);
+        if (!result)
+            return fail(u"add failed: " + result.error().text);
+        if (++added == 1) {
+            std::printf("adding\n");
+            std::fflush(stdout);
+        }
+    }
+    std::printf("added %d\n", added);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() == 3 && args[0] == u"prefs-set") {
+        const QJsonDocument wrapped = QJsonDocument::fromJson(QByteArray("[") + args[2].toUtf8() + ']');
+        if (!wrapped.isArray())
+            return fail(QStringLiteral("not JSON"));
+        Prefs::setValue(args[1], wrapped.array().first().toVariant());
+        return 0;
+    }
+    if (args.size() == 2 && args[0] == u"prefs-get") {
+        Prefs::sync();
+        const QJsonArray wrapped{QJsonValue::fromVariant(Defaults::shared().value(args[1]))};
+        const QByteArray json = QJsonDocument(wrapped).toJson(QJsonDocument::Compact);
+        std::printf("%s\n", json.mid(1, json.size() - 2).constData());
+        return 0;
+    }
+    if (args.size() == 4 && args[0] == u"add")
+        return addClips(args[1], args[2].toInt(), args[3]);
+    return fail(QStringLiteral("usage: prefs-set KEY JSON | prefs-get KEY | add DIR COUNT PREFIX"));
+}
