@@ -13,6 +13,21 @@ const QString ledgerTable = QStringLiteral("migration_ledger");
 
 } // namespace
 
+Result<Statement> StatementCache::statement(sqlite3 *db, const QString &sql)
+{
+    const auto cached = m_statements.constFind(sql);
+    if (cached != m_statements.cend() && !(*cached)->lent)
+        return Statement(db, *cached);
+    // The same SQL already in use (a nested query of one unit of work) gets its own copy.
+    const bool keep = cached == m_statements.cend();
+    Result<std::shared_ptr<PreparedStatement>> compiled = Statement::compile(db, sql, keep);
+    if (!compiled)
+        return compiled.error();
+    if (keep)
+        m_statements.insert(sql, compiled.value());
+    return Statement(db, std::move(compiled).value());
+}
+
 Result<void> Connection::execute(const QString &sql) const
 {
     char *message = nullptr;
@@ -61,6 +76,7 @@ Database::Database(sqlite3 *db) : m_db(db)
 
 Database::~Database()
 {
+    m_statements = StatementCache();
     sqlite3_close_v2(m_db);
 }
 
@@ -75,6 +91,10 @@ Result<std::unique_ptr<Database>> Database::open(const QString &path, int busyTi
     }
     sqlite3_busy_timeout(db, busyTimeoutMs);
     sqlite3_extended_result_codes(db, 0);
+    // A page cache of up to 8 MiB (filled only as pages are read) instead of SQLite's
+    // 2 MiB: searches that meet long clips walk their overflow pages, and with the small
+    // cache every such search went back to the file.
+    sqlite3_exec(db, "PRAGMA cache_size = -8192", nullptr, nullptr, nullptr);
     return std::unique_ptr<Database>(new Database(db));
 }
 
@@ -86,7 +106,7 @@ void Database::noteChange(void *self, int, const char *, const char *table, long
 Result<void> Database::transaction(Access access, const std::function<Result<void>(Connection &)> &work)
 {
     std::lock_guard lock(m_mutex);
-    Connection connection(m_db);
+    Connection connection(m_db, m_statements);
     m_changedTables.clear();
     // A write takes the write lock up front, so two processes never deadlock upgrading
     // read locks; the busy timeout applies while waiting for it.
@@ -115,7 +135,7 @@ void Database::deliverToObservers()
     QCoreApplication *app = QCoreApplication::instance();
     if (!app)
         return;
-    Connection connection(m_db);
+    Connection connection(m_db, m_statements);
     for (const auto &observer : std::as_const(m_observers)) {
         if (!observer->tables.intersects(changed))
             continue;

@@ -4,6 +4,7 @@
 #include "core/Result.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -17,12 +18,22 @@
 
 struct sqlite3;
 
+// Compiled statements kept for reuse, by their SQL text. Used under the database's lock.
+class StatementCache {
+public:
+    // A statement for sql: the cached one when it is free, else a freshly compiled one.
+    Result<Statement> statement(sqlite3 *db, const QString &sql);
+
+private:
+    QHash<QString, std::shared_ptr<PreparedStatement>> m_statements;
+};
+
 // What a unit of work sees of the connection while it holds it.
 class Connection {
 public:
-    explicit Connection(sqlite3 *db) : m_db(db) {}
+    Connection(sqlite3 *db, StatementCache &cache) : m_db(db), m_cache(cache) {}
 
-    Result<Statement> prepare(const QString &sql) const { return Statement::prepare(m_db, sql); }
+    Result<Statement> prepare(const QString &sql) const { return m_cache.statement(m_db, sql); }
 
     // Prepares sql with the arguments bound in order from parameter 1.
     template <typename... Args>
@@ -62,6 +73,7 @@ public:
 
 private:
     sqlite3 *m_db;
+    StatementCache &m_cache;
 };
 
 // One named schema step; each runs once per database, in its own transaction.
@@ -144,7 +156,7 @@ public:
         std::function<void()> first;
         {
             std::lock_guard lock(m_mutex);
-            Connection connection(m_db);
+            Connection connection(m_db, m_statements);
             first = state->refresh(connection);
             m_observers.append(state);
         }
@@ -186,6 +198,7 @@ private:
 
     std::mutex m_mutex;
     sqlite3 *m_db;
+    StatementCache m_statements;
     QSet<QString> m_changedTables;
     QList<std::shared_ptr<Observation::State>> m_observers;
 };

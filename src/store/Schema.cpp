@@ -96,15 +96,16 @@ Result<void> v5(Connection &connection)
 }
 
 // Indexes only, so other readers of the file see the same tables. The two partial indexes
-// are exactly the trimming groups: counting and finding the oldest of a group reads its
-// index alone. The (pinned, lastUsedAt) index serves every "pinned first" list.
+// are exactly the trimming groups and carry the group's columns, so counting a group and
+// finding its oldest clips read the index alone, never the (large) rows. The
+// (pinned, lastUsedAt) index serves every "pinned first" list.
 Result<void> v6(Connection &connection)
 {
     return connection.execute(QStringLiteral(
         "CREATE INDEX clip_pinned_lastUsedAt ON clip(pinned, lastUsedAt);\n"
-        "CREATE INDEX clip_own_lastUsedAt ON clip(lastUsedAt)"
+        "CREATE INDEX clip_own_lastUsedAt ON clip(lastUsedAt, pinned, shortcut, fromMCP)"
         " WHERE pinned = 0 AND shortcut IS NULL AND fromMCP = 0;\n"
-        "CREATE INDEX clip_ai_lastUsedAt ON clip(lastUsedAt)"
+        "CREATE INDEX clip_ai_lastUsedAt ON clip(lastUsedAt, pinned, shortcut, fromMCP)"
         " WHERE pinned = 0 AND shortcut IS NULL AND fromMCP = 1;\n"
         "CREATE INDEX clip_source ON clip(sourceBundleID, sourceName);"));
 }

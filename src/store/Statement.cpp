@@ -2,33 +2,44 @@
 
 #include <sqlite3.h>
 
-Statement::Statement(sqlite3 *db, sqlite3_stmt *stmt) : m_db(db), m_stmt(stmt)
+PreparedStatement::PreparedStatement(sqlite3_stmt *statement) : stmt(statement)
 {
     const int count = sqlite3_column_count(stmt);
-    m_columns.reserve(count);
+    columns.reserve(count);
     for (int i = 0; i < count; ++i)
-        m_columns.insert(QByteArray(sqlite3_column_name(stmt, i)), i);
+        columns.insert(QByteArray(sqlite3_column_name(stmt, i)), i);
 }
 
-Statement::Statement(Statement &&other) noexcept
-    : m_db(other.m_db), m_stmt(std::exchange(other.m_stmt, nullptr)), m_columns(std::move(other.m_columns))
+PreparedStatement::~PreparedStatement()
 {
+    sqlite3_finalize(stmt);
+}
+
+Statement::Statement(sqlite3 *db, std::shared_ptr<PreparedStatement> prepared)
+    : m_db(db), m_prepared(std::move(prepared)), m_stmt(m_prepared->stmt)
+{
+    m_prepared->lent = true;
 }
 
 Statement::~Statement()
 {
-    sqlite3_finalize(m_stmt);
+    if (!m_prepared) // moved from
+        return;
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+    m_prepared->lent = false;
 }
 
-Result<Statement> Statement::prepare(sqlite3 *db, const QString &sql)
+Result<std::shared_ptr<PreparedStatement>> Statement::compile(sqlite3 *db, const QString &sql, bool persistent)
 {
     sqlite3_stmt *stmt = nullptr;
     const QByteArray utf8 = sql.toUtf8();
-    if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &stmt, nullptr) != SQLITE_OK) {
+    const unsigned flags = persistent ? SQLITE_PREPARE_PERSISTENT : 0;
+    if (sqlite3_prepare_v3(db, utf8.constData(), int(utf8.size()), flags, &stmt, nullptr) != SQLITE_OK) {
         sqlite3_finalize(stmt);
         return Error{QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_errcode(db)};
     }
-    return Statement(db, stmt);
+    return std::make_shared<PreparedStatement>(stmt);
 }
 
 Statement &Statement::bind(int index, std::nullptr_t)
@@ -90,7 +101,7 @@ Result<void> Statement::forEachRow(const std::function<void(const Statement &row
 
 int Statement::columnIndex(const char *column) const
 {
-    return m_columns.value(QByteArray::fromRawData(column, qsizetype(strlen(column))), -1);
+    return m_prepared->columns.value(QByteArray::fromRawData(column, qsizetype(strlen(column))), -1);
 }
 
 bool Statement::isNull(const char *column) const

@@ -7,22 +7,36 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
-// One prepared SQLite statement, finalised when it goes out of scope. Parameters are bound
-// by position (1-based); columns of the current row are read by name.
+// A compiled SQLite statement with its column names; finalised when the last owner lets go.
+struct PreparedStatement {
+    PreparedStatement(sqlite3_stmt *stmt);
+    ~PreparedStatement();
+    PreparedStatement(const PreparedStatement &) = delete;
+    PreparedStatement &operator=(const PreparedStatement &) = delete;
+
+    sqlite3_stmt *const stmt;
+    QHash<QByteArray, int> columns;
+    bool lent = false; // in use by a Statement right now
+};
+
+// One use of a prepared statement: parameters are bound by position (1-based) and columns of
+// the current row read by name. Going out of scope resets the statement for its next use.
 class Statement {
 public:
-    Statement(Statement &&other) noexcept;
+    Statement(sqlite3 *db, std::shared_ptr<PreparedStatement> prepared);
+    Statement(Statement &&other) noexcept = default;
     Statement &operator=(Statement &&) = delete;
     Statement(const Statement &) = delete;
     ~Statement();
 
-    // Prepares sql on the connection, or returns the error.
-    static Result<Statement> prepare(sqlite3 *db, const QString &sql);
+    // Compiles sql on the connection, or returns the error. persistent: kept for many uses.
+    static Result<std::shared_ptr<PreparedStatement>> compile(sqlite3 *db, const QString &sql, bool persistent);
 
     Statement &bind(int index, std::nullptr_t);
     Statement &bind(int index, qint64 value);
@@ -67,11 +81,10 @@ public:
     QString textAt(int index) const;
 
 private:
-    Statement(sqlite3 *db, sqlite3_stmt *stmt);
     int columnIndex(const char *column) const;
     Error lastError() const;
 
     sqlite3 *m_db = nullptr;
+    std::shared_ptr<PreparedStatement> m_prepared;
     sqlite3_stmt *m_stmt = nullptr;
-    QHash<QByteArray, int> m_columns;
 };

@@ -15,10 +15,13 @@ namespace {
 
 constexpr int busyTimeoutMs = 5000;
 
-// The two trimming groups. Their conditions are spelled exactly like the partial indexes
-// of the schema so the planner uses them.
-const QString ownGroup = QStringLiteral("pinned = 0 AND shortcut IS NULL AND fromMCP = 0");
-const QString aiGroup = QStringLiteral("pinned = 0 AND shortcut IS NULL AND fromMCP = 1");
+// The two trimming groups, each read through its own partial index. Left to itself the
+// planner takes "shortcut IS NULL" to the unique shortcut index, which holds every row, and
+// then reads every clip (large texts included) to count the group.
+const QString ownGroup =
+    QStringLiteral("clip INDEXED BY clip_own_lastUsedAt WHERE pinned = 0 AND shortcut IS NULL AND fromMCP = 0");
+const QString aiGroup =
+    QStringLiteral("clip INDEXED BY clip_ai_lastUsedAt WHERE pinned = 0 AND shortcut IS NULL AND fromMCP = 1");
 
 Result<QList<Clip>> clipsOf(Result<Statement> statement)
 {
@@ -86,13 +89,13 @@ Result<QList<Clip>> Store::trim(Connection &connection)
     const int ownCap = maxClips();
     QList<Clip> removed;
     for (const auto &[group, cap] : {std::pair{ownGroup, ownCap}, std::pair{aiGroup, aiClipCap}}) {
-        const Result<qint64> count = connection.integer(u"SELECT COUNT(*) FROM clip WHERE " + group);
+        const Result<qint64> count = connection.integer(u"SELECT COUNT(*) FROM " + group);
         if (!count)
             return count.error();
         if (count.value() <= cap)
             continue;
         Result<QList<Clip>> oldest = clipsOf(connection.statement(
-            u"SELECT * FROM clip WHERE " + group + u" ORDER BY lastUsedAt ASC LIMIT ?", count.value() - cap));
+            u"SELECT * FROM " + group + u" ORDER BY lastUsedAt ASC LIMIT ?", count.value() - cap));
         if (!oldest)
             return oldest.error();
         removed += oldest.value();
@@ -263,7 +266,7 @@ Result<int> Store::count()
 Result<int> Store::excess(int proposedMaximum)
 {
     return m_database->read<int>([&](Connection &connection) -> Result<int> {
-        const Result<qint64> own = connection.integer(u"SELECT COUNT(*) FROM clip WHERE " + ownGroup);
+        const Result<qint64> own = connection.integer(u"SELECT COUNT(*) FROM " + ownGroup);
         if (!own)
             return own.error();
         return int(std::max<qint64>(0, own.value() - proposedMaximum));

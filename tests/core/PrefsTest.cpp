@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -183,7 +184,8 @@ TEST_F(PrefsTest, valueWrittenByOneProcessIsReadByAnotherAfterSync)
 // A file another program left broken must not crash or be taken for values.
 TEST_F(PrefsTest, brokenFileReadsAsDefaults)
 {
-    const QString path = Defaults::shared().filePath();
+    QTemporaryDir folder;
+    const QString path = folder.path() + u"/Snipwell.json";
     {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
