@@ -20,13 +20,4 @@ public:
     virtual bool post(PasteChord chord) = 0;
 };
 
-// Whether synthetic key input can be sent: asked afresh by every caller.
-class Permissions {
-public:
-    virtual ~Permissions() = default;
-
-    // True when posting key presses works (an X11 display with XTEST).
-    virtual bool canPostEvents() const = 0;
-};
-
 } // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/KeyPoster.h"
+#include "platform/Permissions.h"
 
 #include <QList>
 

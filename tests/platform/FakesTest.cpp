@@ -1,0 +1,77 @@
+// The fakes stand in for the desktop in every other room's tests, so they must behave like
+// the real services on the points those tests rely on.
+#include "platform/fake/FakeChangeNotifier.h"
+#include "platform/fake/FakeHotKeyService.h"
+#include "platform/fake/FakeKeyboardLayout.h"
+#include "platform/fake/FakeKeyPoster.h"
+#include "platform/fake/FakeLanguageModel.h"
+#include "platform/fake/FakeLoginItem.h"
+#include "platform/fake/FakePasteboard.h"
+#include "platform/fake/FakeTextRecognizer.h"
+#include "platform/fake/FakeUpdater.h"
+#include "platform/fake/FakeWorkspace.h"
+#include "platform/Services.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+TEST(FakePasteboard, everyWriteRaisesTheChangeCountOnceAndFilesAreLocalOnly)
+{
+    FakePasteboard pasteboard;
+    pasteboard.copy({{QStringLiteral("text/uri-list"), "file:///tmp/a%20b\r\nhttps://example.com/x\r\nfile:///etc/hosts\r\n"}});
+    EXPECT_EQ(pasteboard.changeCount(), 1);
+    EXPECT_EQ(pasteboard.filePaths(), (QStringList{u"/tmp/a b"_qs, u"/etc/hosts"_qs}));
+
+    pasteboard.writeText(QStringLiteral("hi"), QByteArray("{\\rtf1 hi}"));
+    EXPECT_EQ(pasteboard.changeCount(), 2);
+    EXPECT_EQ(pasteboard.types(), (QStringList{u"text/plain"_qs, u"text/rtf"_qs}));
+    EXPECT_EQ(pasteboard.text(), u"hi"_qs);
+
+    pasteboard.writeFiles({QStringLiteral("/tmp/a b")});
+    EXPECT_EQ(pasteboard.filePaths(), QStringList{u"/tmp/a b"_qs});
+    EXPECT_EQ(pasteboard.text(), std::nullopt);
+}
+
+TEST(FakeHotKeyService, refusedGrabsReportAStatusAndOthersDeliverTheirId)
+{
+    FakeHotKeyService hotKeys;
+    QList<int> pressed;
+    hotKeys.setPressHandler([&](int id) { pressed << id; });
+    hotKeys.refuse(9, 4352);
+    HotKeyService::Handle handle = 0;
+    EXPECT_EQ(hotKeys.registerHotKey(9, 4352, 1, handle), FakeHotKeyService::refusedStatus);
+    EXPECT_EQ(hotKeys.registerHotKey(18, 4352, 11, handle), 0);
+    EXPECT_FALSE(hotKeys.press(9, 4352));
+    EXPECT_TRUE(hotKeys.press(18, 4352));
+    hotKeys.unregisterHotKey(handle);
+    EXPECT_FALSE(hotKeys.press(18, 4352));
+    EXPECT_EQ(pressed, QList<int>{11});
+}
+
+TEST(Services, installedRecordIsWhatStaticsSee)
+{
+    FakePasteboard pasteboard;
+    FakeKeyPoster poster;
+    FakeChangeNotifier notifier;
+    Services services;
+    services.pasteboard = &pasteboard;
+    services.keyPoster = &poster;
+    services.permissions = &poster;
+    services.changeNotifier = &notifier;
+    install(services);
+    EXPECT_EQ(platform::services().pasteboard, &pasteboard);
+    EXPECT_EQ(platform::services().permissions, &poster);
+    EXPECT_EQ(platform::services().workspace, nullptr);
+    install({});
+    EXPECT_EQ(platform::services().pasteboard, nullptr);
+
+    // The remaining fakes only need to build here; their rooms' tests exercise them.
+    FakeWorkspace workspace;
+    FakeKeyboardLayout layout;
+    FakeLanguageModel model;
+    FakeLoginItem loginItem;
+    FakeTextRecognizer recognizer;
+    FakeUpdater updater;
+    EXPECT_FALSE(recognizer.recognize("unknown").ok());
+}
