@@ -2,6 +2,10 @@
 
 #include <QString>
 
-// The number of user-perceived characters (grapheme clusters) in the text: "é" written as
-// e + combining accent counts once, a flag emoji counts once.
+// Counting and cutting text in user-perceived characters (grapheme clusters): "é" written
+// as e + combining accent is one character, so is a flag emoji.
+
 qsizetype graphemeCount(const QString &text);
+
+// The first `count` characters of the text (all of it when it has no more).
+QString graphemePrefix(const QString &text, qsizetype count);

@@ -19,3 +19,13 @@ TEST(Graphemes, countsWhatAReaderSeesAsOneCharacter)
     for (const auto &c : cases)
         EXPECT_EQ(graphemeCount(c.text), c.count) << c.name;
 }
+
+TEST(Graphemes, prefixNeverSplitsACharacter)
+{
+    const QString flags = QString::fromUtf8("\U0001F1E9\U0001F1EA\U0001F1EB\U0001F1F7x");
+    EXPECT_EQ(graphemePrefix(flags, 1), QString::fromUtf8("\U0001F1E9\U0001F1EA"));
+    EXPECT_EQ(graphemePrefix(flags, 3), flags);
+    EXPECT_EQ(graphemePrefix(flags, 10), flags);
+    EXPECT_EQ(graphemePrefix(QString::fromUtf8("e\u0301e\u0301"), 1), QString::fromUtf8("e\u0301"));
+    EXPECT_EQ(graphemePrefix(QStringLiteral("abc"), 0), QString());
+}

@@ -1,0 +1,122 @@
+#include "ClipJson.h"
+
+#include "Redactor.h"
+#include "core/Graphemes.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <cmath>
+
+namespace {
+
+constexpr qsizetype previewSource = 4000;
+constexpr qsizetype previewLength = 200;
+constexpr int largestImageSide = 1568;
+
+void insertIfPresent(QJsonObject &object, const QString &key, const std::optional<QString> &value)
+{
+    if (value && !value->isEmpty())
+        object.insert(key, Redactor::redactFormats(*value));
+}
+
+} // namespace
+
+namespace ClipJson {
+
+QString kind(const Clip &clip)
+{
+    switch (clip.kind) {
+    case Clip::Kind::text:
+        return clip.isLink() ? QStringLiteral("link") : QStringLiteral("text");
+    case Clip::Kind::image:
+        return clip.isScreenshot ? QStringLiteral("screenshot") : QStringLiteral("image");
+    case Clip::Kind::files:
+        return QStringLiteral("files");
+    }
+    Q_UNREACHABLE();
+}
+
+QJsonObject summary(const Clip &clip)
+{
+    QJsonObject object{
+        {QStringLiteral("id"), clip.id},
+        {QStringLiteral("kind"), kind(clip)},
+        {QStringLiteral("copied"), clip.lastUsedAt.toUTC().toString(Qt::ISODate)},
+    };
+    insertIfPresent(object, QStringLiteral("title"), clip.title);
+    if (clip.sourceName)
+        object.insert(QStringLiteral("app"), Redactor::redactFormats(*clip.sourceName));
+    if (clip.pinned)
+        object.insert(QStringLiteral("pinned"), true);
+    if (clip.fromMCP)
+        object.insert(QStringLiteral("saved_by_ai_tool"), true);
+    insertIfPresent(object, QStringLiteral("velvix_pane"), clip.sourceDetail);
+    insertIfPresent(object, QStringLiteral("project"), clip.project);
+
+    switch (clip.kind) {
+    case Clip::Kind::text: {
+        const QString preview = Redactor::redact(graphemePrefix(clip.text.value_or(QString()), previewSource));
+        const QString cut = graphemePrefix(preview, previewLength);
+        object.insert(QStringLiteral("preview"), cut.size() < preview.size() ? QString(cut + u"...") : preview);
+        break;
+    }
+    case Clip::Kind::image:
+        object.insert(QStringLiteral("size"), QString(QString::number(clip.imageWidth.value_or(0)) + u'x' +
+                                                          QString::number(clip.imageHeight.value_or(0))));
+        if (clip.ocrText && !clip.ocrText->isEmpty()) {
+            const QString read = Redactor::redactFormats(graphemePrefix(*clip.ocrText, previewSource));
+            object.insert(QStringLiteral("text_in_image"), graphemePrefix(read, previewLength));
+        }
+        break;
+    case Clip::Kind::files: {
+        QJsonArray files;
+        for (const QString &path : clip.filePaths())
+            files.append(Redactor::redactFormats(path));
+        object.insert(QStringLiteral("files"), files);
+        break;
+    }
+    }
+    return object;
+}
+
+QString jsonString(const QJsonObject &object)
+{
+    // QJsonObject keeps its keys sorted; Qt never escapes forward slashes.
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
+}
+
+std::optional<QByteArray> downscaledPNG(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+
+    QBuffer source;
+    source.setData(bytes);
+    QImageReader reader(&source);
+    const QImage image = reader.read();
+    if (image.isNull())
+        return bytes;
+    const int longer = std::max(image.width(), image.height());
+    if (longer <= largestImageSide)
+        return bytes;
+
+    const double scale = double(largestImageSide) / double(longer);
+    const int width = int(std::lround(image.width() * scale));
+    const int height = int(std::lround(image.height() * scale));
+    const QImage scaled = image.convertToFormat(QImage::Format_RGBA8888)
+                              .scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QByteArray png;
+    QBuffer target(&png);
+    if (scaled.isNull() || !target.open(QIODevice::WriteOnly) || !scaled.save(&target, "PNG"))
+        return std::nullopt;
+    return png;
+}
+
+} // namespace ClipJson

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "store/Clip.h"
+
+#include <QJsonObject>
+
+#include <optional>
+
+// How clips look to AI tools. Every text that leaves goes through the Redactor here.
+namespace ClipJson {
+
+// "text", "link", "image", "screenshot" or "files".
+QString kind(const Clip &clip);
+
+// The clip's listing entry: id, kind, when it was copied, and blanked previews. Absent
+// fields are left out, never null.
+QJsonObject summary(const Clip &clip);
+
+// The JSON text sent to the tool: pretty-printed, keys sorted. Empty when it cannot be made.
+QString jsonString(const QJsonObject &object);
+
+// The image file's PNG bytes for the tool: at most 1568 pixels on the longer side; the
+// file's own bytes when it is that small or cannot be decoded; none when the file cannot
+// be read or the smaller image cannot be encoded.
+std::optional<QByteArray> downscaledPNG(const QString &path);
+
+} // namespace ClipJson
