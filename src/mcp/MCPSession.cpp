@@ -56,8 +56,14 @@ QString sanitisedClientName(const QString &name)
     return kept.mid(start, end - start);
 }
 
-bool isValidUtf8(const QByteArray &bytes)
+// Valid UTF-8 without raw control characters: JSON allows none but tab and carriage
+// return (as white space between tokens), and Qt's parser lets some through in strings.
+bool isPlausibleJsonText(const QByteArray &bytes)
 {
+    for (const char byte : bytes) {
+        if (uchar(byte) < 0x20 && byte != '\t' && byte != '\r')
+            return false;
+    }
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     (void)decoder.decode(bytes);
     return !decoder.hasError();
@@ -107,7 +113,7 @@ std::optional<QByteArray> MCPSession::handleLine(const QByteArray &line)
 {
     if (line.size() > MCPServer::maxLineBytes)
         return serialise(failure(QJsonValue::Null, -32600, QStringLiteral("Request too large.")));
-    const std::optional<QJsonValue> message = isValidUtf8(line) ? parseJson(line) : std::nullopt;
+    const std::optional<QJsonValue> message = isPlausibleJsonText(line) ? parseJson(line) : std::nullopt;
     if (!message)
         return serialise(failure(QJsonValue::Null, -32700, QStringLiteral("Parse error.")));
     if (!message->isObject())

@@ -1,0 +1,132 @@
+#include "mcp/Redactor.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Case {
+    const char *name;
+    QString input;
+    QString expected;
+};
+
+QString repeat(const char *unit, int times)
+{
+    return QString::fromLatin1(unit).repeated(times);
+}
+
+} // namespace
+
+// Each known form: a hit and a near miss that must stay as it is.
+TEST(Redactor, patternsBlankKnownFormsAndLeaveNearMisses)
+{
+    const QString alnum36 = repeat("aB3d", 9);
+    const Case cases[] = {
+        {"pem_key", u"a\n-----BEGIN RSA PRIVATE KEY-----\nMIIEabc\ndef\n-----END RSA PRIVATE KEY-----\nb"_qs, u"a\n[redacted]\nb"_qs},
+        {"pem_pgp_block", u"-----BEGIN PGP PRIVATE KEY BLOCK-----\nxyz\n-----END PGP PRIVATE KEY BLOCK-----"_qs, u"[redacted]"_qs},
+        {"pem_without_end", u"key: -----BEGIN PRIVATE KEY-----\nMIIEabc\nrest of text"_qs, u"key: [redacted]"_qs},
+        {"pem_public_key", u"-----BEGIN PUBLIC KEY-----\nabc\n-----END PUBLIC KEY-----"_qs, u"-----BEGIN PUBLIC KEY-----\nabc\n-----END PUBLIC KEY-----"_qs},
+        {"anthropic", u"use sk-ant-api03-" + repeat("x", 20) + u" now", u"use [redacted] now"_qs},
+        {"openai_project", u"sk-proj-" + repeat("Ab_-", 5), u"[redacted]"_qs},
+        {"openai_plain", u"sk-" + repeat("a1", 10), u"[redacted]"_qs},
+        {"openai_inside_word", u"task-" + repeat("a1", 10), u"task-" + repeat("a1", 10)},
+        {"stripe_live", u"sk_live_" + repeat("a1", 8), u"[redacted]"_qs},
+        {"stripe_short", u"pk_test_abc123"_qs, u"pk_test_abc123"_qs},
+        {"stripe_other_mode", u"sk_prod_" + repeat("a1", 8), u"sk_prod_" + repeat("a1", 8)},
+        {"github_classic", u"ghp_" + alnum36, u"[redacted]"_qs},
+        {"github_unknown_kind", u"ghx_" + alnum36, u"ghx_" + alnum36},
+        {"github_fine_grained", u"github_pat_" + repeat("a_1", 11), u"[redacted]"_qs},
+        {"gitlab", u"glpat-" + repeat("a-1", 7), u"[redacted]"_qs},
+        {"slack_token", u"xoxb-1234567890-abc"_qs, u"[redacted]"_qs},
+        {"slack_unknown_type", u"xoxz-1234567890-abc"_qs, u"xoxz-1234567890-abc"_qs},
+        {"slack_webhook", u"hook https://hooks.slack.com/services/T0/B0/XyZ then"_qs, u"hook [redacted] then"_qs},
+        {"aws_key_id", u"id AKIAIOSFODNN7EXAMPLE."_qs, u"id [redacted]."_qs},
+        {"aws_key_id_too_long", u"AKIAIOSFODNN7EXAMPLEX"_qs, u"AKIAIOSFODNN7EXAMPLEX"_qs},
+        {"google_key", u"AIza" + repeat("a_1-B", 7), u"[redacted]"_qs},
+        {"npm_token", u"npm_" + alnum36, u"[redacted]"_qs},
+        {"npm_token_short", u"npm_" + alnum36.left(35), u"npm_" + alnum36.left(35)},
+        {"jwt", u"eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiIxMjM0In0.abcdefghijk"_qs, u"[redacted]"_qs},
+        {"hex_48", repeat("ab12", 12), u"[redacted]"_qs},
+        {"hex_47", repeat("ab12", 12).left(47), repeat("ab12", 12).left(47)},
+        {"bearer_any_case", u"Authorization: bEaReR   abcdefghijklmnop1234"_qs, u"Authorization: bEaReR [redacted]"_qs},
+        {"basic_short", u"Basic abc"_qs, u"Basic abc"_qs},
+        {"url_password", u"postgres://user:hunter2@db.example.com/app"_qs, u"postgres://user:[redacted]@db.example.com/app"_qs},
+        {"url_without_password", u"https://user@example.com/x"_qs, u"https://user@example.com/x"_qs},
+        {"curl_user", u"curl -u admin:s3cr3t https://example.com"_qs, u"curl -u admin:[redacted] https://example.com"_qs},
+        {"assignment", u"password=hunter2"_qs, u"password=[redacted]"_qs},
+        {"assignment_quoted_json", u"{\"api_key\": \"abc def\", \"x\": 1}"_qs, u"{\"api_key\": [redacted], \"x\": 1}"_qs},
+        {"assignment_in_query", u"https://x.example/?a=1&token=abc123&b=2"_qs, u"https://x.example/?a=1&token=[redacted]&b=2"_qs},
+        {"assignment_in_call", u"login(SESSION_ID:xyz)"_qs, u"login(SESSION_ID:[redacted])"_qs},
+        {"assignment_longer_key", u"export MY_SECRET_VALUE = 'q w e'"_qs, u"export MY_SECRET_VALUE = [redacted]"_qs},
+        {"author_keeps_value", u"author: Jane Doe"_qs, u"author: Jane Doe"_qs},
+        {"authorization_header_word", u"authorization=xyz"_qs, u"authorization=xyz"_qs},
+        {"plain_prose", u"nothing to see"_qs, u"nothing to see"_qs},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Redactor::redactFormats(c.input), c.expected) << c.name;
+}
+
+TEST(Redactor, bareSecretsAreBlankedWhole)
+{
+    const Case cases[] = {
+        {"lower_digits_24", u"k7x2m9q4w8e1r5t3y6u0i2o4"_qs, u"[redacted]"_qs},
+        {"lower_digits_23", u"k7x2m9q4w8e1r5t3y6u0i2o"_qs, u"k7x2m9q4w8e1r5t3y6u0i2o"_qs},
+        {"three_classes_12", u"aB3dE5gH7jK9"_qs, u"[redacted]"_qs},
+        {"three_classes_11", u"aB3dE5gH7jK"_qs, u"aB3dE5gH7jK"_qs},
+        {"with_blanks_around", u"  aB3dE5gH7jK9\n"_qs, u"[redacted]"_qs},
+        {"commit_id", u"3f786850e387550fdab836ed7e6dc881de23001b"_qs, u"3f786850e387550fdab836ed7e6dc881de23001b"_qs},
+        {"uuid", u"123e4567-e89b-12d3-a456-426614174000"_qs, u"123e4567-e89b-12d3-a456-426614174000"_qs},
+        {"version", u"1.2.30-beta.4"_qs, u"1.2.30-beta.4"_qs},
+        {"constant_name", u"MAX_BUFFER_SIZE_LIMIT"_qs, u"MAX_BUFFER_SIZE_LIMIT"_qs},
+        {"mixed_case_word", u"CamelCaseWordHereAndThere"_qs, u"CamelCaseWordHereAndThere"_qs},
+        {"mail_address", u"someone1@Example.com"_qs, u"someone1@Example.com"_qs},
+        {"path", u"/usr/local/bin/Thing12"_qs, u"/usr/local/bin/Thing12"_qs},
+        {"home_path", u"~/Documents/Thing12"_qs, u"~/Documents/Thing12"_qs},
+        {"relative_path", u"./build/Thing12x"_qs, u"./build/Thing12x"_qs},
+        {"address", u"https://example.com/Ab12Cd34"_qs, u"https://example.com/Ab12Cd34"_qs},
+        {"inner_space", u"Ab12Cd34 Ef56Gh78"_qs, u"Ab12Cd34 Ef56Gh78"_qs},
+        {"too_long", repeat("xY7", 86), repeat("xY7", 86)},
+        {"short_text", u"hello"_qs, u"hello"_qs},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Redactor::redact(c.input), c.expected) << c.name;
+
+    EXPECT_TRUE(Redactor::containsSecret(u"token=abc"_qs));
+    EXPECT_FALSE(Redactor::containsSecret(u"just words"_qs));
+}
+
+TEST(Redactor, valuesPastTheCapComeBackCapped)
+{
+    const QString huge(Redactor::maxExamined + 10, u'x');
+    const QString result = Redactor::redact(huge);
+    EXPECT_EQ(result.size(), Redactor::maxExamined);
+    EXPECT_TRUE(Redactor::containsSecret(huge));
+
+    // The cap counts characters, not UTF-16 units: a text of emoji keeps 200,000 of them.
+    const QString emoji = QString::fromUtf8("\U0001F600").repeated(Redactor::maxExamined + 1);
+    EXPECT_EQ(Redactor::redactFormats(emoji).size(), 2 * Redactor::maxExamined);
+}
+
+TEST(Redactor, queryWordsMatchWordStartsFoldedForCaseAndAccents)
+{
+    const struct {
+        const char *name;
+        const char *query;
+        const char *visible;
+        bool matches;
+    } cases[] = {
+        {"prefixes", "rep err", "The Report has errors", true},
+        {"middle_of_word", "port", "The Report", false},
+        {"accent_and_case", "CAFE", "un café crème", true},
+        {"accent_in_query", "crème", "CREME brulee", true},
+        {"only_punctuation", "?!", "anything", true},
+        {"empty_query", "", "", true},
+        {"one_word_missing", "report cake", "The Report", false},
+        {"blanked_key", "hunter2", "password=[redacted]", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Redactor::queryMatches(QString::fromUtf8(c.query), QString::fromUtf8(c.visible)), c.matches)
+            << c.name;
+    EXPECT_EQ(Redactor::tokens(QString::fromUtf8("Ünïcödé-Wörds, 42!")),
+              (QStringList{u"unicode"_qs, u"words"_qs, u"42"_qs}));
+}
