@@ -38,7 +38,7 @@ public:
             m_buffer.clear();
             m_position = 0;
             if (!fill())
-                return m_sawBytes ? std::optional<QByteArray>(std::exchange(line, QByteArray())) : std::nullopt;
+                return line.isEmpty() ? std::nullopt : std::optional<QByteArray>(line);
         }
     }
 
@@ -51,7 +51,6 @@ private:
             if (count < 0 && errno == EINTR)
                 continue;
             m_buffer.resize(count > 0 ? count : 0);
-            m_sawBytes = count > 0;
             return count > 0;
         }
     }
@@ -59,7 +58,6 @@ private:
     int m_fd;
     QByteArray m_buffer;
     qsizetype m_position = 0;
-    bool m_sawBytes = false;
 };
 
 // Writes the whole reply and its line feed at once; false when the reader has gone.
