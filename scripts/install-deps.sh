@@ -9,7 +9,14 @@ packages=(
     qt6-base-dev libsqlite3-dev
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev sqlite3
+    # tests with a real X server and clipboard peers
+    xvfb xclip
 )
+
+# The MCP interoperability test runs the official SDK client on Node.js; a machine that
+# already has node and npm (from any source) keeps them.
+command -v node >/dev/null 2>&1 || packages+=(nodejs)
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -2,6 +2,10 @@
 #include "core/Prefs.h"
 #include "store/Store.h"
 
+#include "TestEnvironment.h"
+#include "XServer.h"
+
+#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -64,6 +68,26 @@ protected:
     static QString resultText(const QByteArray &line)
     {
         return object(line)[u"result"_qs][u"content"_qs][0][u"text"_qs].toString();
+    }
+
+    // The pids of `snipwell --serve-clipboard` processes serving the given display.
+    static QList<int> clipboardOwners(const QString &display)
+    {
+        QList<int> owners;
+        for (const QString &entry : QDir(u"/proc"_qs).entryList(QDir::Dirs)) {
+            bool isPid = false;
+            const int pid = entry.toInt(&isPid);
+            if (!isPid)
+                continue;
+            QFile command(u"/proc/" + entry + u"/cmdline");
+            QFile environment(u"/proc/" + entry + u"/environ");
+            if (!command.open(QIODevice::ReadOnly) || !environment.open(QIODevice::ReadOnly))
+                continue;
+            if (command.readAll().contains("--serve-clipboard") &&
+                environment.readAll().split('\0').contains("DISPLAY=" + display.toUtf8()))
+                owners.append(pid);
+        }
+        return owners;
     }
 
     QTemporaryDir m_folder;
@@ -167,4 +191,47 @@ TEST_F(MCPProcess, copyWithoutAnXDisplayIsAClearErrorNotAHang)
                                   id.toUtf8() + R"("}}})"});
     EXPECT_EQ(resultText(copied[1]), u"Snipwell could not set the clipboard: there is no X display to put it on.");
     EXPECT_TRUE(object(copied[1])[u"result"_qs][u"isError"_qs].toBool());
+}
+
+// Guards against: the clipboard going empty when the short-lived MCP process exits.
+TEST_F(MCPProcess, copiedClipOutlivesTheServerOnARealXServer)
+{
+    XServer x;
+    ASSERT_TRUE(x.isRunning()) << qPrintable(x.failure());
+    EnvironmentGuard display("DISPLAY", x.display().toUtf8());
+
+    QProcess server;
+    start(server, true);
+    const QList<QByteArray> saved = exchange(
+        server, {initialize(),
+                 R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"save_clip","arguments":{"text":"from the stash"}}})",
+                 R"({"jsonrpc":"2.0","id":2,"method":"tools/call","params":{"name":"recent_clips"}})"});
+    const QString id = QJsonDocument::fromJson(resultText(saved[2]).toUtf8())[u"clips"_qs][0][u"id"_qs].toString();
+
+    QProcess copier;
+    start(copier, true);
+    const QList<QByteArray> copied = exchange(
+        copier, {initialize(), R"({"jsonrpc":"2.0","id":3,"method":"tools/call","params":{"name":"copy_to_clipboard","arguments":{"id":")" +
+                                   id.toUtf8() + R"("}}})"});
+    EXPECT_EQ(resultText(copied[1]), u"On the clipboard. The user can paste it with Ctrl+V.");
+
+    // The MCP process has exited; its owner process serves the clipboard.
+    EXPECT_EQ(clipboardOwners(x.display()).size(), 1);
+    QProcess paste;
+    paste.start(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
+    ASSERT_TRUE(paste.waitForFinished(10000));
+    EXPECT_EQ(paste.readAllStandardOutput(), "from the stash");
+
+    // Another program taking the clipboard ends the owner (the X server stopping would too).
+    QProcess take;
+    take.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-loops"), QStringLiteral("1")});
+    take.write("someone else");
+    take.closeWriteChannel();
+    ASSERT_TRUE(take.waitForFinished(10000)) << "xclip returns once it owns the clipboard";
+    EXPECT_TRUE(waitUntil([&] { return clipboardOwners(x.display()).isEmpty(); }, 5000))
+        << "the owner must end when another program takes the clipboard";
+    QProcess check;
+    check.start(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
+    ASSERT_TRUE(check.waitForFinished(10000));
+    EXPECT_EQ(check.readAllStandardOutput(), "someone else");
 }
