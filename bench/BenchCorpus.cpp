@@ -95,7 +95,8 @@ QString BenchCorpus::searchWords()
     return vocabulary[120].left(4) + u' ' + vocabulary[400].left(4);
 }
 
-Result<void> BenchCorpus::fill(const QString &folder, int count, quint32 seed)
+Result<void> BenchCorpus::fill(const QString &folder, int count, quint32 seed,
+                               const std::function<void(Clip &, int index)> &adjust)
 {
     {
         Result<std::unique_ptr<Store>> created = Store::open(folder, 25000);
@@ -109,7 +110,10 @@ Result<void> BenchCorpus::fill(const QString &folder, int count, quint32 seed)
     const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-count - 10);
     return database.value()->write<void>([&](Connection &connection) -> Result<void> {
         for (int i = 0; i < count; ++i) {
-            if (Result<void> inserted = ClipRow::insert(connection, corpus.clip(start.addSecs(i))); !inserted)
+            Clip clip = corpus.clip(start.addSecs(i));
+            if (adjust)
+                adjust(clip, i);
+            if (Result<void> inserted = ClipRow::insert(connection, clip); !inserted)
                 return inserted;
         }
         return {};

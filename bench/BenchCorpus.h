@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <random>
 
 // A history of realistic clips for benchmarks: prose, commands, links and code from a few
@@ -19,8 +20,10 @@ public:
     Clip clip(const QDateTime &when);
 
     // Fills the store's folder with count clips in one transaction (far faster than adding
-    // them one by one), oldest first, one second apart.
-    static Result<void> fill(const QString &folder, int count, quint32 seed = 42);
+    // them one by one), oldest first, one second apart. adjust, when given, may change each
+    // clip (by its index) before it is stored.
+    static Result<void> fill(const QString &folder, int count, quint32 seed = 42,
+                             const std::function<void(Clip &, int index)> &adjust = {});
 
     // Two word starts that occur in the corpus, for searches.
     static QString searchWords();

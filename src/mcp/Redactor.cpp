@@ -9,54 +9,211 @@
 
 namespace {
 
+// How a pattern finds its matches. Most forms start with a literal and PCRE2 finds them
+// fast; the ones that can start almost anywhere get a cheaper way in (see redactFormats).
+enum class Scan { literalStart, hexRun, urlPassword, keyAssignment };
+
+// What a match becomes: capture group 1 when kept, then the literal text.
+struct Replacement {
+    bool keepsFirstGroup = false;
+    QString text;
+};
+
 struct Pattern {
     QRegularExpression expression;
-    QString replacement; // Qt's form: \1 is capture group 1
+    Replacement replacement;
+    Scan scan = Scan::literalStart;
 };
+
+struct Source {
+    const char *expression;
+    Replacement replacement;
+    Scan scan = Scan::literalStart;
+};
+
+// Texts are made valid UTF-16 once, up front, so that matching can skip PCRE2's own
+// check of the whole text on every call (which made blanking a long text with many
+// candidate places quadratic).
+constexpr auto unchecked = QRegularExpression::DontCheckSubjectStringMatchOption;
+
+QRegularExpression compiled(const QString &source)
+{
+    QRegularExpression expression(source, QRegularExpression::UseUnicodePropertiesOption);
+    expression.optimize();
+    return expression;
+}
 
 // The forms, applied in this order; later ones see the output of earlier ones. Unicode
 // properties are on, so \s, \b and \w know every script.
+const std::vector<Source> &sources()
+{
+    static const Replacement blank{false, QStringLiteral("[redacted]")};
+    static const std::vector<Source> list{
+        // Private keys in PEM armour, through the end line or, without one, the end of the text.
+        {R"(-----BEGIN [A-Z0-9 ]*PRIVATE KEY(?: BLOCK)?-----[\s\S]*?(?:-----END [A-Z0-9 ]*PRIVATE KEY(?: BLOCK)?-----|\z))",
+         blank},
+        {R"(\bsk-ant-[A-Za-z0-9_\-]{20,})", blank},                   // Anthropic
+        {R"(\bsk-(?:proj-)?[A-Za-z0-9_\-]{20,})", blank},             // OpenAI
+        {R"(\b(?:sk|rk|pk)_(?:live|test)_[A-Za-z0-9]{16,})", blank},  // Stripe
+        {R"(\bgh[pousr]_[A-Za-z0-9]{30,})", blank},                   // GitHub classic
+        {R"(\bgithub_pat_[A-Za-z0-9_]{30,})", blank},                 // GitHub fine-grained
+        {R"(\bglpat-[A-Za-z0-9_\-]{20,})", blank},                    // GitLab
+        {R"(\bxox[abposr]-[A-Za-z0-9\-]{10,})", blank},               // Slack tokens
+        {R"(https://hooks\.slack\.com/services/\S*)", blank},         // Slack webhooks
+        {R"(\b(?:AKIA|ASIA)[A-Z0-9]{16}\b)", blank},                  // AWS key ids
+        {R"(\bAIza[A-Za-z0-9_\-]{30,})", blank},                      // Google API keys
+        {R"(\bnpm_[A-Za-z0-9]{36}\b)", blank},                        // npm
+        {R"(\beyJ[A-Za-z0-9_\-]{8,}\.eyJ[A-Za-z0-9_\-]{8,}\.[A-Za-z0-9_\-]{8,})", blank}, // JWT
+        {R"(\b[0-9a-fA-F]{48,}\b)", blank, Scan::hexRun},
+        {R"((?i)\b(bearer|basic)[ \t]+[A-Za-z0-9._~+/=\-]{16,})", {true, QStringLiteral(" [redacted]")}},
+        {R"(\b([a-zA-Z][a-zA-Z0-9+.\-]{0,20}://[^\s:/@]*:)[^\s/]+@)", {true, QStringLiteral("[redacted]@")}, Scan::urlPassword},
+        {R"((-u[ \t]+[^\s:]+:)\S+)", {true, QStringLiteral("[redacted]")}},
+        // key = value where the key names a secret ("author" and "authorization" do not).
+        {R"((?i)((?:^|[\s;,{?&(])["']?[\p{L}\p{N}_.\-]*)"
+         R"((?:secret|token|passw(?:or)?d|passphrase|pass|pwd|api[_\-]?key|private[_\-]?key|access[_\-]?key|credential|session|cookie|auth(?!or)))"
+         R"([\p{L}\p{N}_.\-]*["']?[ \t]*[:=][ \t]*)("[^"\r\n]*"|'[^'\r\n]*'|[^\s;,&"'})]+))",
+         {true, QStringLiteral("[redacted]")}, Scan::keyAssignment},
+    };
+    return list;
+}
+
 const std::vector<Pattern> &patterns()
 {
-    static const std::vector<Pattern> compiled = [] {
-        const QString blank = QStringLiteral("[redacted]");
-        const std::pair<const char *, QString> sources[] = {
-            // Private keys in PEM armour, through the end line or, without one, the end of the text.
-            {R"(-----BEGIN [A-Z0-9 ]*PRIVATE KEY(?: BLOCK)?-----[\s\S]*?(?:-----END [A-Z0-9 ]*PRIVATE KEY(?: BLOCK)?-----|\z))",
-             blank},
-            {R"(\bsk-ant-[A-Za-z0-9_\-]{20,})", blank},                   // Anthropic
-            {R"(\bsk-(?:proj-)?[A-Za-z0-9_\-]{20,})", blank},             // OpenAI
-            {R"(\b(?:sk|rk|pk)_(?:live|test)_[A-Za-z0-9]{16,})", blank},  // Stripe
-            {R"(\bgh[pousr]_[A-Za-z0-9]{30,})", blank},                   // GitHub classic
-            {R"(\bgithub_pat_[A-Za-z0-9_]{30,})", blank},                 // GitHub fine-grained
-            {R"(\bglpat-[A-Za-z0-9_\-]{20,})", blank},                    // GitLab
-            {R"(\bxox[abposr]-[A-Za-z0-9\-]{10,})", blank},               // Slack tokens
-            {R"(https://hooks\.slack\.com/services/\S*)", blank},         // Slack webhooks
-            {R"(\b(?:AKIA|ASIA)[A-Z0-9]{16}\b)", blank},                  // AWS key ids
-            {R"(\bAIza[A-Za-z0-9_\-]{30,})", blank},                      // Google API keys
-            {R"(\bnpm_[A-Za-z0-9]{36}\b)", blank},                        // npm
-            {R"(\beyJ[A-Za-z0-9_\-]{8,}\.eyJ[A-Za-z0-9_\-]{8,}\.[A-Za-z0-9_\-]{8,})", blank}, // JWT
-            {R"(\b[0-9a-fA-F]{48,}\b)", blank},
-            {R"((?i)\b(bearer|basic)[ \t]+[A-Za-z0-9._~+/=\-]{16,})", QStringLiteral("\\1 [redacted]")},
-            {R"(\b([a-zA-Z][a-zA-Z0-9+.\-]{0,20}://[^\s:/@]*:)[^\s/]+@)", QStringLiteral("\\1[redacted]@")},
-            {R"((-u[ \t]+[^\s:]+:)\S+)", QStringLiteral("\\1[redacted]")},
-            // key = value where the key names a secret ("author" and "authorization" do not).
-            {R"((?i)((?:^|[\s;,{?&(])["']?[\p{L}\p{N}_.\-]*)"
-             R"((?:secret|token|passw(?:or)?d|passphrase|pass|pwd|api[_\-]?key|private[_\-]?key|access[_\-]?key|credential|session|cookie|auth(?!or)))"
-             R"([\p{L}\p{N}_.\-]*["']?[ \t]*[:=][ \t]*)("[^"\r\n]*"|'[^'\r\n]*'|[^\s;,&"'})]+))",
-             QStringLiteral("\\1[redacted]")},
-        };
-        std::vector<Pattern> list;
-        for (const auto &[source, replacement] : sources) {
-            QRegularExpression expression(QString::fromUtf8(source), QRegularExpression::UseUnicodePropertiesOption);
-            if (expression.isValid()) {
-                expression.optimize();
-                list.push_back({std::move(expression), replacement});
-            }
+    static const std::vector<Pattern> list = [] {
+        std::vector<Pattern> built;
+        for (const Source &source : sources()) {
+            QRegularExpression expression = compiled(QString::fromUtf8(source.expression));
+            if (expression.isValid())
+                built.push_back({std::move(expression), source.replacement, source.scan});
         }
-        return list;
+        return built;
     }();
-    return compiled;
+    return list;
+}
+
+// The text with every unpaired surrogate replaced by U+FFFD (no copy when there is none).
+QString validUtf16(const QString &text)
+{
+    QString valid = text;
+    for (qsizetype i = 0; i < valid.size(); ++i) {
+        const QChar c = valid[i];
+        if (c.isHighSurrogate() && i + 1 < valid.size() && valid[i + 1].isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            valid[i] = QChar::ReplacementCharacter;
+    }
+    return valid;
+}
+
+void appendReplacement(QString &result, const QRegularExpressionMatch &match, const Replacement &replacement)
+{
+    if (replacement.keepsFirstGroup)
+        result += match.capturedView(1);
+    result += replacement.text;
+}
+
+// Every non-overlapping match, left to right, replaced.
+QString replaceAll(const QString &text, const Pattern &pattern)
+{
+    QString result;
+    qsizetype copied = 0;
+    bool replaced = false;
+    QRegularExpressionMatchIterator matches =
+        pattern.expression.globalMatch(text, 0, QRegularExpression::NormalMatch, unchecked);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        result += QStringView(text).mid(copied, match.capturedStart() - copied);
+        appendReplacement(result, match, pattern.replacement);
+        copied = match.capturedEnd();
+        replaced = true;
+    }
+    if (!replaced)
+        return text;
+    result += QStringView(text).mid(copied);
+    return result;
+}
+
+bool hasLongHexRun(const QString &text)
+{
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool hex = (u >= u'0' && u <= u'9') || ((u | 0x20) >= u'a' && (u | 0x20) <= u'f');
+        run = hex ? run + 1 : 0;
+        if (run >= 48)
+            return true;
+    }
+    return false;
+}
+
+bool isKeyCharacter(const QString &text, qsizetype index)
+{
+    const QChar c = text[index];
+    if (c == u'_' || c == u'.' || c == u'-' || c.isLetterOrNumber())
+        return true;
+    // A letter or digit outside the BMP is a surrogate pair.
+    if (c.isLowSurrogate() && index > 0 && text[index - 1].isHighSurrogate())
+        return QChar::isLetterOrNumber(QChar::surrogateToUcs4(text[index - 1], c));
+    if (c.isHighSurrogate() && index + 1 < text.size() && text[index + 1].isLowSurrogate())
+        return QChar::isLetterOrNumber(QChar::surrogateToUcs4(c, text[index + 1]));
+    return false;
+}
+
+bool isKeyDelimiter(QChar c)
+{
+    return c.isSpace() || c == u';' || c == u',' || c == u'{' || c == u'?' || c == u'&' || c == u'(';
+}
+
+// The key/value form, found from its keywords rather than tried at every position: a match
+// begins at the delimiter (or the text's start) in front of the key that holds a keyword,
+// so each keyword found gives the one place where the full expression is tried, anchored.
+// Same matches, left to right, as the expression's own global search.
+QString replaceKeyAssignments(const QString &text, const Pattern &pattern)
+{
+    static const QRegularExpression keyword = compiled(QStringLiteral(
+        "(?i)(?:secret|token|passw(?:or)?d|passphrase|pass|pwd|api[_\\-]?key|private[_\\-]?key|access[_\\-]?key|"
+        "credential|session|cookie|auth(?!or))"));
+    QString result;
+    qsizetype copied = 0;
+    qsizetype position = 0;
+    for (;;) {
+        const QRegularExpressionMatch found = keyword.match(text, position, QRegularExpression::NormalMatch, unchecked);
+        if (!found.hasMatch())
+            break;
+        qsizetype runStart = found.capturedStart();
+        while (runStart > 0 && isKeyCharacter(text, runStart - 1))
+            --runStart;
+        qsizetype runEnd = found.capturedEnd();
+        while (runEnd < text.size() && isKeyCharacter(text, runEnd))
+            ++runEnd;
+        qsizetype start = runStart;
+        if (start > 0 && (text[start - 1] == u'"' || text[start - 1] == u'\''))
+            --start;
+        if (start > 0) {
+            if (!isKeyDelimiter(text[start - 1])) {
+                position = runEnd;
+                continue;
+            }
+            --start;
+        }
+        if (start < position) {
+            position = runEnd;
+            continue;
+        }
+        const QRegularExpressionMatch match = pattern.expression.match(
+            text, start, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption | unchecked);
+        if (!match.hasMatch()) {
+            position = runEnd;
+            continue;
+        }
+        result += QStringView(text).mid(copied, start - copied);
+        appendReplacement(result, match, pattern.replacement);
+        copied = position = match.capturedEnd();
+    }
+    if (copied == 0)
+        return text;
+    result += QStringView(text).mid(copied);
+    return result;
 }
 
 bool isUuid(const QString &text)
@@ -87,15 +244,84 @@ bool isHexDigit(QChar c)
     return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
 }
 
+bool isWordCharacter(char32_t c)
+{
+    return QChar::isLetterOrNumber(c) || QChar::isMark(c);
+}
+
+// A word folded for matching: decomposed, the combining marks (the diacritics) dropped,
+// case folded. ASCII words, the common case, only need lower-casing.
+QString folded(QStringView word, bool ascii)
+{
+    if (ascii)
+        return word.toString().toLower();
+    const QString decomposed = word.toString().normalized(QString::NormalizationForm_D);
+    QString kept;
+    kept.reserve(decomposed.size());
+    for (qsizetype i = 0; i < decomposed.size();) {
+        const char32_t c = codePointAt(decomposed, i);
+        const qsizetype width = c > 0xFFFF ? 2 : 1;
+        if (QChar::category(c) != QChar::Mark_NonSpacing)
+            kept.append(decomposed.mid(i, width));
+        i += width;
+    }
+    return kept.toCaseFolded();
+}
+
+// Calls visit(word, ascii) with each word of the text as written, in order, until it
+// returns false. Words are split at every character that is not a letter, mark or digit;
+// ascii tells that the word needs no more folding than lower-casing.
+template <typename Visitor>
+void forEachWord(const QString &text, Visitor visit)
+{
+    qsizetype start = -1;
+    bool ascii = true;
+    for (qsizetype i = 0; i <= text.size();) {
+        const char32_t c = i < text.size() ? codePointAt(text, i) : U' ';
+        const qsizetype width = c > 0xFFFF ? 2 : 1;
+        const bool inWord = c < 0x80 ? (c >= U'0' && c <= U'9') || ((c | 0x20) >= U'a' && (c | 0x20) <= U'z')
+                                     : isWordCharacter(c);
+        if (inWord) {
+            if (start < 0) {
+                start = i;
+                ascii = true;
+            }
+            ascii &= c < 0x80;
+        } else if (start >= 0) {
+            const QStringView word = QStringView(text).mid(start, i - start);
+            start = -1;
+            if (!visit(word, ascii))
+                return;
+        }
+        i += width;
+    }
+}
+
 } // namespace
 
 namespace Redactor {
 
 QString redactFormats(const QString &text)
 {
-    QString result = graphemePrefix(text, maxExamined);
-    for (const Pattern &pattern : patterns())
-        result.replace(pattern.expression, pattern.replacement);
+    QString result = validUtf16(graphemePrefix(text, maxExamined));
+    for (const Pattern &pattern : patterns()) {
+        switch (pattern.scan) {
+        case Scan::literalStart:
+            result = replaceAll(result, pattern);
+            break;
+        case Scan::hexRun:
+            if (hasLongHexRun(result))
+                result = replaceAll(result, pattern);
+            break;
+        case Scan::urlPassword:
+            if (result.contains(u"://"))
+                result = replaceAll(result, pattern);
+            break;
+        case Scan::keyAssignment:
+            result = replaceKeyAssignments(result, pattern);
+            break;
+        }
+    }
     return result;
 }
 
@@ -117,6 +343,10 @@ bool looksLikeBareSecret(const QString &text)
     const QString value = text.trimmed();
     if (value.size() < 10) // fewer than 10 units cannot be 10 characters
         return false;
+    // White space inside rules a value out; looking for it first spares long texts the
+    // character-by-character pass below.
+    if (std::any_of(value.cbegin(), value.cend(), [](QChar c) { return c.isSpace(); }))
+        return false;
 
     // One pass over the characters: their count and classes, by Unicode properties of
     // each character's base.
@@ -129,8 +359,6 @@ bool looksLikeBareSecret(const QString &text)
         if (++length > 256)
             return false;
         const char32_t base = codePointAt(value, start);
-        if (QChar::isSpace(base))
-            return false;
         const bool isLetter = QChar::isLetter(base);
         const bool isNumber = QChar::isNumber(base);
         lower |= QChar::isLower(base);
@@ -167,42 +395,33 @@ bool looksLikeBareSecret(const QString &text)
 
 QStringList tokens(const QString &text)
 {
-    // Fold: decompose, drop the combining marks (the diacritics), fold case.
-    const QString decomposed = text.normalized(QString::NormalizationForm_D);
-    QList<char32_t> kept;
-    for (const char32_t c : decomposed.toUcs4()) {
-        if (QChar::category(c) != QChar::Mark_NonSpacing)
-            kept.append(c);
-    }
-    const QString folded = QString::fromUcs4(kept.constData(), kept.size()).toCaseFolded();
-
     QStringList words;
-    QString word;
-    for (const char32_t c : folded.toUcs4()) {
-        if (QChar::isLetterOrNumber(c) || QChar::isMark(c)) {
-            word.append(QString::fromUcs4(&c, 1));
-        } else if (!word.isEmpty()) {
-            words.append(std::exchange(word, QString()));
-        }
-    }
-    if (!word.isEmpty())
-        words.append(word);
+    forEachWord(text, [&words](QStringView word, bool ascii) {
+        if (QString foldedWord = folded(word, ascii); !foldedWord.isEmpty())
+            words.append(foldedWord);
+        return true;
+    });
     return words;
 }
 
 bool queryMatches(const QString &query, const QString &visibleText)
 {
-    const QStringList wanted = tokens(query);
-    if (wanted.isEmpty())
+    QStringList unmatched = tokens(query);
+    if (unmatched.isEmpty())
         return true;
-    const QStringList visible = tokens(visibleText);
-    for (const QString &word : wanted) {
-        const bool found = std::any_of(visible.cbegin(), visible.cend(),
-                                       [&word](const QString &candidate) { return candidate.startsWith(word); });
-        if (!found)
-            return false;
-    }
-    return true;
+    // Stops reading at the word that completes the match. Query words are folded already;
+    // an ASCII word of the text is compared ignoring case instead of being folded (and
+    // copied) first.
+    forEachWord(visibleText, [&unmatched](QStringView word, bool ascii) {
+        if (ascii) {
+            unmatched.removeIf([word](const QString &wanted) { return word.startsWith(wanted, Qt::CaseInsensitive); });
+        } else {
+            const QString foldedWord = folded(word, false);
+            unmatched.removeIf([&foldedWord](const QString &wanted) { return foldedWord.startsWith(wanted); });
+        }
+        return !unmatched.isEmpty();
+    });
+    return unmatched.isEmpty();
 }
 
 } // namespace Redactor

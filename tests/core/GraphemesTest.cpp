@@ -28,4 +28,8 @@ TEST(Graphemes, prefixNeverSplitsACharacter)
     EXPECT_EQ(graphemePrefix(flags, 10), flags);
     EXPECT_EQ(graphemePrefix(QString::fromUtf8("e\u0301e\u0301"), 1), QString::fromUtf8("e\u0301"));
     EXPECT_EQ(graphemePrefix(QStringLiteral("abc"), 0), QString());
+    // One character longer than the first window the prefix looks at.
+    const QString stacked = u'e' + QString(40, QChar(0x0301));
+    EXPECT_EQ(graphemePrefix(stacked + u"xyz", 1), stacked);
+    EXPECT_EQ(graphemePrefix(stacked + u"xyz", 2), stacked + u'x');
 }

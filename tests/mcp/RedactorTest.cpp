@@ -1,6 +1,10 @@
 #include "mcp/Redactor.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace {
 
@@ -95,6 +99,14 @@ TEST(Redactor, bareSecretsAreBlankedWhole)
     EXPECT_FALSE(Redactor::containsSecret(u"just words"_qs));
 }
 
+// A lone surrogate (JSON allows "\ud800") once made every expression fail on the whole text,
+// so nothing in it was blanked.
+TEST(Redactor, unpairedSurrogatesDoNotShieldSecrets)
+{
+    const QString text = u"password=hunter2 "_qs + QChar(0xD800) + u" tail"_qs;
+    EXPECT_EQ(Redactor::redactFormats(text), u"password=[redacted] "_qs + QChar(QChar::ReplacementCharacter) + u" tail"_qs);
+}
+
 TEST(Redactor, valuesPastTheCapComeBackCapped)
 {
     const QString huge(Redactor::maxExamined + 10, u'x');
@@ -129,4 +141,52 @@ TEST(Redactor, queryWordsMatchWordStartsFoldedForCaseAndAccents)
             << c.name;
     EXPECT_EQ(Redactor::tokens(QString::fromUtf8("Ünïcödé-Wörds, 42!")),
               (QStringList{u"unicode"_qs, u"words"_qs, u"42"_qs}));
+}
+
+// The blanking takes shortcuts (forms skipped when a cheap test rules them out, the
+// key/value form found from its keywords). Guards against a shortcut changing a result:
+// random texts built from the forms' own pieces must blank exactly as the plain
+// expressions, applied one after another, do.
+TEST(Redactor, shortcutsBlankExactlyAsThePlainExpressions)
+{
+    const char *sources[] = {
+        R"(-----BEGIN [A-Z0-9 ]*PRIVATE KEY(?: BLOCK)?-----[\s\S]*?(?:-----END [A-Z0-9 ]*PRIVATE KEY(?: BLOCK)?-----|\z))",
+        R"(\bsk-ant-[A-Za-z0-9_\-]{20,})", R"(\bsk-(?:proj-)?[A-Za-z0-9_\-]{20,})",
+        R"(\b(?:sk|rk|pk)_(?:live|test)_[A-Za-z0-9]{16,})", R"(\bgh[pousr]_[A-Za-z0-9]{30,})",
+        R"(\bgithub_pat_[A-Za-z0-9_]{30,})", R"(\bglpat-[A-Za-z0-9_\-]{20,})", R"(\bxox[abposr]-[A-Za-z0-9\-]{10,})",
+        R"(https://hooks\.slack\.com/services/\S*)", R"(\b(?:AKIA|ASIA)[A-Z0-9]{16}\b)",
+        R"(\bAIza[A-Za-z0-9_\-]{30,})", R"(\bnpm_[A-Za-z0-9]{36}\b)",
+        R"(\beyJ[A-Za-z0-9_\-]{8,}\.eyJ[A-Za-z0-9_\-]{8,}\.[A-Za-z0-9_\-]{8,})", R"(\b[0-9a-fA-F]{48,}\b)",
+        R"((?i)\b(bearer|basic)[ \t]+[A-Za-z0-9._~+/=\-]{16,})", R"(\b([a-zA-Z][a-zA-Z0-9+.\-]{0,20}://[^\s:/@]*:)[^\s/]+@)",
+        R"((-u[ \t]+[^\s:]+:)\S+)",
+        R"((?i)((?:^|[\s;,{?&(])["']?[\p{L}\p{N}_.\-]*(?:secret|token|passw(?:or)?d|passphrase|pass|pwd|api[_\-]?key|private[_\-]?key|access[_\-]?key|credential|session|cookie|auth(?!or))[\p{L}\p{N}_.\-]*["']?[ \t]*[:=][ \t]*)("[^"\r\n]*"|'[^'\r\n]*'|[^\s;,&"'})]+))",
+    };
+    const QString templates[] = {u"[redacted]"_qs, u"\\1 [redacted]"_qs, u"\\1[redacted]@"_qs, u"\\1[redacted]"_qs};
+    const int templateOf[18] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 3};
+    QList<QRegularExpression> plain;
+    for (const char *source : sources)
+        plain << QRegularExpression(QString::fromUtf8(source), QRegularExpression::UseUnicodePropertiesOption);
+    const auto reference = [&](QString text) {
+        for (int i = 0; i < 18; ++i)
+            text.replace(plain[i], templates[templateOf[i]]);
+        return text;
+    };
+
+    const QStringList pieces{
+        u"token"_qs, u"TOKEN"_qs, u"pass"_qs, u"password"_qs, u"author"_qs, u"auth"_qs, u"api-key"_qs, u"my_secret"_qs,
+        u"session.id"_qs, u"="_qs, u":"_qs, u" "_qs, u"\t"_qs, u"\n"_qs, u";"_qs, u","_qs, u"{"_qs, u"}"_qs, u"?"_qs,
+        u"&"_qs, u"("_qs, u")"_qs, u"\""_qs, u"'"_qs, u"abc"_qs, u"x9"_qs, u"é"_qs, u"日本"_qs, u"-u "_qs,
+        u"https://"_qs, u"ftp://user:"_qs, u"@host"_qs, u"/"_qs, u"bearer "_qs, u"Basic "_qs,
+        u"abcdef0123456789abcdef0123456789"_qs, u"sk-ant-"_qs, u"ghp_"_qs, u"AKIA"_qs, u"ABCDEFGHIJKLMNOP"_qs,
+        u"-----BEGIN RSA PRIVATE KEY-----"_qs, u"-----END RSA PRIVATE KEY-----"_qs, u"eyJhbGciOi"_qs, u"."_qs,
+        u"[redacted]"_qs, QString::fromUtf8("\U0001D400"),
+    };
+    std::mt19937 random(20261216);
+    for (int round = 0; round < 20000; ++round) {
+        QString text;
+        const int length = std::uniform_int_distribution<int>(1, 24)(random);
+        for (int i = 0; i < length; ++i)
+            text += pieces[std::uniform_int_distribution<qsizetype>(0, pieces.size() - 1)(random)];
+        ASSERT_EQ(Redactor::redactFormats(text), reference(text)) << "input: " << text.toStdString();
+    }
 }
