@@ -5,13 +5,17 @@
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
 
+#include <bitset>
 #include <vector>
 
 namespace {
 
-// How a pattern finds its matches. Most forms start with a literal and PCRE2 finds them
-// fast; the ones that can start almost anywhere get a cheaper way in (see redactFormats).
-enum class Scan { literalStart, hexRun, urlPassword, keyAssignment };
+// The forms, in the order they are applied.
+enum Form {
+    pemPrivateKey, anthropicKey, openAIKey, stripeKey, gitHubToken, gitHubFineGrainedToken, gitLabToken, slackToken,
+    slackWebhook, awsKeyId, googleKey, npmToken, jsonWebToken, hexRun, httpCredentials, urlPassword, curlUser,
+    keyAssignment, formCount
+};
 
 // What a match becomes: capture group 1 when kept, then the literal text.
 struct Replacement {
@@ -22,13 +26,11 @@ struct Replacement {
 struct Pattern {
     QRegularExpression expression;
     Replacement replacement;
-    Scan scan = Scan::literalStart;
 };
 
 struct Source {
     const char *expression;
     Replacement replacement;
-    Scan scan = Scan::literalStart;
 };
 
 // Texts are made valid UTF-16 once, up front, so that matching can skip PCRE2's own
@@ -64,28 +66,27 @@ const std::vector<Source> &sources()
         {R"(\bAIza[A-Za-z0-9_\-]{30,})", blank},                      // Google API keys
         {R"(\bnpm_[A-Za-z0-9]{36}\b)", blank},                        // npm
         {R"(\beyJ[A-Za-z0-9_\-]{8,}\.eyJ[A-Za-z0-9_\-]{8,}\.[A-Za-z0-9_\-]{8,})", blank}, // JWT
-        {R"(\b[0-9a-fA-F]{48,}\b)", blank, Scan::hexRun},
+        {R"(\b[0-9a-fA-F]{48,}\b)", blank},
         {R"((?i)\b(bearer|basic)[ \t]+[A-Za-z0-9._~+/=\-]{16,})", {true, QStringLiteral(" [redacted]")}},
-        {R"(\b([a-zA-Z][a-zA-Z0-9+.\-]{0,20}://[^\s:/@]*:)[^\s/]+@)", {true, QStringLiteral("[redacted]@")}, Scan::urlPassword},
+        {R"(\b([a-zA-Z][a-zA-Z0-9+.\-]{0,20}://[^\s:/@]*:)[^\s/]+@)", {true, QStringLiteral("[redacted]@")}},
         {R"((-u[ \t]+[^\s:]+:)\S+)", {true, QStringLiteral("[redacted]")}},
         // key = value where the key names a secret ("author" and "authorization" do not).
         {R"((?i)((?:^|[\s;,{?&(])["']?[\p{L}\p{N}_.\-]*)"
          R"((?:secret|token|passw(?:or)?d|passphrase|pass|pwd|api[_\-]?key|private[_\-]?key|access[_\-]?key|credential|session|cookie|auth(?!or)))"
          R"([\p{L}\p{N}_.\-]*["']?[ \t]*[:=][ \t]*)("[^"\r\n]*"|'[^'\r\n]*'|[^\s;,&"'})]+))",
-         {true, QStringLiteral("[redacted]")}, Scan::keyAssignment},
+         {true, QStringLiteral("[redacted]")}},
     };
     return list;
 }
 
+// The compiled forms, indexed by Form.
 const std::vector<Pattern> &patterns()
 {
     static const std::vector<Pattern> list = [] {
         std::vector<Pattern> built;
-        for (const Source &source : sources()) {
-            QRegularExpression expression = compiled(QString::fromUtf8(source.expression));
-            if (expression.isValid())
-                built.push_back({std::move(expression), source.replacement, source.scan});
-        }
+        for (const Source &source : sources())
+            built.push_back({compiled(QString::fromUtf8(source.expression)), source.replacement});
+        Q_ASSERT(built.size() == formCount);
         return built;
     }();
     return list;
@@ -95,11 +96,14 @@ const std::vector<Pattern> &patterns()
 QString validUtf16(const QString &text)
 {
     QString valid = text;
-    for (qsizetype i = 0; i < valid.size(); ++i) {
-        const QChar c = valid[i];
-        if (c.isHighSurrogate() && i + 1 < valid.size() && valid[i + 1].isLowSurrogate())
+    const QChar *units = text.constData();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        if (!units[i].isSurrogate())
+            continue;
+        if (units[i].isHighSurrogate() && i + 1 < size && units[i + 1].isLowSurrogate())
             ++i;
-        else if (c.isSurrogate())
+        else
             valid[i] = QChar::ReplacementCharacter;
     }
     return valid;
@@ -112,8 +116,8 @@ void appendReplacement(QString &result, const QRegularExpressionMatch &match, co
     result += replacement.text;
 }
 
-// Every non-overlapping match, left to right, replaced.
-QString replaceAll(const QString &text, const Pattern &pattern)
+// Every non-overlapping match, left to right, replaced; none when nothing matched.
+std::optional<QString> replaceAll(const QString &text, const Pattern &pattern)
 {
     QString result;
     qsizetype copied = 0;
@@ -128,22 +132,100 @@ QString replaceAll(const QString &text, const Pattern &pattern)
         replaced = true;
     }
     if (!replaced)
-        return text;
+        return std::nullopt;
     result += QStringView(text).mid(copied);
     return result;
 }
 
-bool hasLongHexRun(const QString &text)
+// Which forms can match in the text, in one pass over it: each form needs a literal
+// (its vendor prefix, "://", a long hexadecimal run, ":" or "=") that is cheap to spot,
+// while running all eighteen expressions means eighteen passes.
+std::bitset<formCount> candidateForms(QStringView text)
 {
-    qsizetype run = 0;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        const bool hex = (u >= u'0' && u <= u'9') || ((u | 0x20) >= u'a' && (u | 0x20) <= u'f');
-        run = hex ? run + 1 : 0;
-        if (run >= 48)
-            return true;
+    std::bitset<formCount> forms;
+    const qsizetype size = text.size();
+    // The second unit is compared inline first: most letters that begin a prefix are
+    // followed by something else.
+    const auto at = [text, size](qsizetype i, QStringView literal) {
+        return i + 1 < size && text[i + 1] == literal[1] && text.mid(i).startsWith(literal);
+    };
+    const auto atIgnoringCase = [text, size](qsizetype i, QStringView literal) {
+        return i + 1 < size && (text[i + 1].unicode() | 0x20) == literal[1].unicode() &&
+               text.mid(i).startsWith(literal, Qt::CaseInsensitive);
+    };
+    qsizetype hexDigits = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = text[i].unicode();
+        const bool hex = (c >= u'0' && c <= u'9') || ((c | 0x20) >= u'a' && (c | 0x20) <= u'f');
+        hexDigits = hex ? hexDigits + 1 : 0;
+        if (hexDigits >= 48)
+            forms.set(hexRun);
+        switch (c) {
+        case u'-':
+            if (at(i, u"-----BEGIN "))
+                forms.set(pemPrivateKey);
+            if (at(i, u"-u ") || at(i, u"-u\t"))
+                forms.set(curlUser);
+            break;
+        case u's':
+            if (at(i, u"sk-")) {
+                forms.set(openAIKey);
+                if (at(i, u"sk-ant-"))
+                    forms.set(anthropicKey);
+            }
+            break;
+        case u'k':
+            if (at(i, u"k_live_") || at(i, u"k_test_"))
+                forms.set(stripeKey);
+            break;
+        case u'g':
+            if (i + 3 < size && text[i + 1] == u'h' && text[i + 3] == u'_' && QStringView(u"pousr").contains(text[i + 2]))
+                forms.set(gitHubToken);
+            if (at(i, u"github_pat_"))
+                forms.set(gitHubFineGrainedToken);
+            if (at(i, u"glpat-"))
+                forms.set(gitLabToken);
+            break;
+        case u'x':
+            if (at(i, u"xox"))
+                forms.set(slackToken);
+            break;
+        case u'h':
+            if (at(i, u"https://hooks.slack.com/services/"))
+                forms.set(slackWebhook);
+            break;
+        case u'A':
+            if (at(i, u"AKIA") || at(i, u"ASIA"))
+                forms.set(awsKeyId);
+            if (at(i, u"AIza"))
+                forms.set(googleKey);
+            break;
+        case u'n':
+            if (at(i, u"npm_"))
+                forms.set(npmToken);
+            break;
+        case u'e':
+            if (at(i, u"eyJ"))
+                forms.set(jsonWebToken);
+            break;
+        case u'b':
+        case u'B':
+            if (atIgnoringCase(i, u"bearer") || atIgnoringCase(i, u"basic"))
+                forms.set(httpCredentials);
+            break;
+        case u':':
+            forms.set(keyAssignment);
+            if (at(i, u"://"))
+                forms.set(urlPassword);
+            break;
+        case u'=':
+            forms.set(keyAssignment);
+            break;
+        default:
+            break;
+        }
     }
-    return false;
+    return forms;
 }
 
 bool isKeyCharacter(const QString &text, qsizetype index)
@@ -167,8 +249,8 @@ bool isKeyDelimiter(QChar c)
 // The key/value form, found from its keywords rather than tried at every position: a match
 // begins at the delimiter (or the text's start) in front of the key that holds a keyword,
 // so each keyword found gives the one place where the full expression is tried, anchored.
-// Same matches, left to right, as the expression's own global search.
-QString replaceKeyAssignments(const QString &text, const Pattern &pattern)
+// Same matches, left to right, as the expression's own global search; none when nothing matched.
+std::optional<QString> replaceKeyAssignments(const QString &text, const Pattern &pattern)
 {
     static const QRegularExpression keyword = compiled(QStringLiteral(
         "(?i)(?:secret|token|passw(?:or)?d|passphrase|pass|pwd|api[_\\-]?key|private[_\\-]?key|access[_\\-]?key|"
@@ -211,7 +293,7 @@ QString replaceKeyAssignments(const QString &text, const Pattern &pattern)
         copied = position = match.capturedEnd();
     }
     if (copied == 0)
-        return text;
+        return std::nullopt;
     result += QStringView(text).mid(copied);
     return result;
 }
@@ -304,22 +386,17 @@ namespace Redactor {
 QString redactFormats(const QString &text)
 {
     QString result = validUtf16(graphemePrefix(text, maxExamined));
-    for (const Pattern &pattern : patterns()) {
-        switch (pattern.scan) {
-        case Scan::literalStart:
-            result = replaceAll(result, pattern);
-            break;
-        case Scan::hexRun:
-            if (hasLongHexRun(result))
-                result = replaceAll(result, pattern);
-            break;
-        case Scan::urlPassword:
-            if (result.contains(u"://"))
-                result = replaceAll(result, pattern);
-            break;
-        case Scan::keyAssignment:
-            result = replaceKeyAssignments(result, pattern);
-            break;
+    std::bitset<formCount> candidates = candidateForms(result);
+    for (int form = 0; form < formCount; ++form) {
+        if (!candidates[form])
+            continue;
+        const Pattern &pattern = patterns()[form];
+        std::optional<QString> replaced =
+            form == keyAssignment ? replaceKeyAssignments(result, pattern) : replaceAll(result, pattern);
+        // A replacement changes the text the later forms see: look again.
+        if (replaced) {
+            result = std::move(*replaced);
+            candidates = candidateForms(result);
         }
     }
     return result;

@@ -179,7 +179,9 @@ TEST(Redactor, shortcutsBlankExactlyAsThePlainExpressions)
         u"https://"_qs, u"ftp://user:"_qs, u"@host"_qs, u"/"_qs, u"bearer "_qs, u"Basic "_qs,
         u"abcdef0123456789abcdef0123456789"_qs, u"sk-ant-"_qs, u"ghp_"_qs, u"AKIA"_qs, u"ABCDEFGHIJKLMNOP"_qs,
         u"-----BEGIN RSA PRIVATE KEY-----"_qs, u"-----END RSA PRIVATE KEY-----"_qs, u"eyJhbGciOi"_qs, u"."_qs,
-        u"[redacted]"_qs, QString::fromUtf8("\U0001D400"),
+        u"[redacted]"_qs, QString::fromUtf8("\U0001D400"), u"xoxb-"_qs, u"npm_"_qs, u"AIza"_qs, u"glpat-"_qs,
+        u"github_pat_"_qs, u"sk_live_"_qs, u"rk_test_"_qs, u"https://hooks.slack.com/services/"_qs, u"sk-"_qs,
+        u"-u\t"_qs, u"0123456789abcdef0123456789abcdef0123"_qs, u"ASIA"_qs,
     };
     std::mt19937 random(20261216);
     for (int round = 0; round < 20000; ++round) {
