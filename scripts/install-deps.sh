@@ -10,7 +10,7 @@ packages=(
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev sqlite3
     # tests with a real X server and clipboard peers
-    xvfb xclip
+    xvfb xclip dbus
 )
 
 # The MCP interoperability test runs the official SDK client on Node.js; a machine that

@@ -4,6 +4,9 @@
 
 #include "TestEnvironment.h"
 #include "XServer.h"
+#include "platform/linux/DBusChangeNotifier.h"
+
+#include <QCoreApplication>
 
 #include <QDir>
 #include <QJsonDocument>
@@ -208,6 +211,8 @@ TEST_F(MCPProcess, copiedClipOutlivesTheServerOnARealXServer)
                  R"({"jsonrpc":"2.0","id":2,"method":"tools/call","params":{"name":"recent_clips"}})"});
     const QString id = QJsonDocument::fromJson(resultText(saved[2]).toUtf8())[u"clips"_qs][0][u"id"_qs].toString();
 
+    // Owners of earlier runs that happened to use the same display number do not count.
+    const QList<int> before = clipboardOwners(x.display());
     QProcess copier;
     start(copier, true);
     const QList<QByteArray> copied = exchange(
@@ -216,7 +221,9 @@ TEST_F(MCPProcess, copiedClipOutlivesTheServerOnARealXServer)
     EXPECT_EQ(resultText(copied[1]), u"On the clipboard. The user can paste it with Ctrl+V.");
 
     // The MCP process has exited; its owner process serves the clipboard.
-    EXPECT_EQ(clipboardOwners(x.display()).size(), 1);
+    QList<int> owners = clipboardOwners(x.display());
+    owners.removeIf([&before](int pid) { return before.contains(pid); });
+    ASSERT_EQ(owners.size(), 1) << "one owner per copy";
     QProcess paste;
     paste.start(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
     ASSERT_TRUE(paste.waitForFinished(10000));
@@ -228,10 +235,36 @@ TEST_F(MCPProcess, copiedClipOutlivesTheServerOnARealXServer)
     take.write("someone else");
     take.closeWriteChannel();
     ASSERT_TRUE(take.waitForFinished(10000)) << "xclip returns once it owns the clipboard";
-    EXPECT_TRUE(waitUntil([&] { return clipboardOwners(x.display()).isEmpty(); }, 5000))
+    EXPECT_TRUE(waitUntil([&] { return !clipboardOwners(x.display()).contains(owners.first()); }, 5000))
         << "the owner must end when another program takes the clipboard";
     QProcess check;
     check.start(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
     ASSERT_TRUE(check.waitForFinished(10000));
     EXPECT_EQ(check.readAllStandardOutput(), "someone else");
+}
+
+// Guards against: the running app never hearing of a change an AI tool made.
+TEST_F(MCPProcess, changesAreAnnouncedOnTheSessionBus)
+{
+    QProcess bus;
+    bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                              QStringLiteral("--print-address=1")});
+    ASSERT_TRUE(bus.waitForReadyRead(10000)) << "dbus-daemon did not start";
+    const QByteArray address = bus.readLine().trimmed();
+    EnvironmentGuard busAddress("DBUS_SESSION_BUS_ADDRESS", address);
+
+    DBusChangeNotifier listener;
+    int changes = 0;
+    listener.setChangedHandler([&changes] { ++changes; });
+
+    QProcess server;
+    start(server);
+    exchange(server, {initialize(),
+                      R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"save_clip","arguments":{"text":"announce me"}}})",
+                      R"({"jsonrpc":"2.0","id":2,"method":"tools/call","params":{"name":"recent_clips"}})"});
+    EXPECT_TRUE(waitUntil([&] { return changes == 1; }, 5000)) << "one change, one signal; reads announce nothing";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changes, 1);
+    bus.terminate();
+    bus.waitForFinished(5000);
 }
