@@ -231,4 +231,5 @@ TEST_F(MCPToolCalls, summaryFieldsAreBlankedAndAbsentOnesLeftOut)
                                     {u"copied"_qs, u"2025-06-18T09:41:07Z"_qs},
                                     {u"project"_qs, u"snipwell"_qs},
                                     {u"files"_qs, QJsonArray{u"/home/u/a.txt"_qs, u"/home/u/notes token=[redacted]"_qs}}}));
+    EXPECT_EQ(json(call(u"get_clip"_qs, {{u"id"_qs, saved.id}})), summary) << "a files clip reads as its summary";
 }
