@@ -27,8 +27,9 @@ protected:
                                      u"org.example.Viewer"_qs, u"Viewer"_qs, screenshot,
                                      QDateTime::currentDateTimeUtc());
         const Clip saved = history().add(clip, png).value().clip;
-        if (ocrText)
+        if (ocrText) {
             EXPECT_TRUE(history().setOCRText(saved.id, *ocrText).ok());
+        }
         return saved;
     }
 };
