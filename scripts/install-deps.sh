@@ -6,11 +6,11 @@ set -euo pipefail
 packages=(
     # build
     g++ cmake ninja-build pkg-config git
-    qt6-base-dev libsqlite3-dev
+    qt6-base-dev libsqlite3-dev libxkbcommon-dev libxkbcommon-x11-dev libxcb1-dev
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev sqlite3
     # tests with a real X server and clipboard peers
-    xvfb xclip dbus
+    xvfb xclip dbus x11-xkb-utils
 )
 
 # The MCP interoperability test runs the official SDK client on Node.js; a machine that

@@ -31,6 +31,9 @@ public:
     // Whether the app's process has ended.
     virtual bool isTerminated(const RunningApp &app) const = 0;
 
+    // A running app with that app id (one of its windows), or none.
+    virtual std::optional<RunningApp> runningApp(const QString &appId) const = 0;
+
     // Opens a file or web address with the user's default handler. False when nothing opened it.
     virtual bool open(const QUrl &url) = 0;
 

@@ -9,7 +9,7 @@
 namespace platform {
 
 // Running apps and installed entries held in memory. Control side: setFrontmost(),
-// installEntry(), terminate(); what the code did: activated(), opened(), revealed().
+// launch(), installEntry(), terminate(); what the code did: activated(), opened(), revealed().
 class FakeWorkspace : public Workspace {
 public:
     void setFrontmost(std::optional<RunningApp> app) { m_frontmost = std::move(app); }
@@ -19,6 +19,7 @@ public:
         m_icons.insert(appId, icon);
     }
     void terminate(const RunningApp &app) { m_terminated.insert(app.pid); }
+    void launch(const RunningApp &app) { m_running.append(app); }
     void setOpenSucceeds(bool succeeds) { m_openSucceeds = succeeds; }
 
     const QList<RunningApp> &activated() const { return m_activated; }
@@ -37,6 +38,15 @@ public:
     }
 
     bool isTerminated(const RunningApp &app) const override { return m_terminated.contains(app.pid); }
+
+    std::optional<RunningApp> runningApp(const QString &appId) const override
+    {
+        for (const RunningApp &app : m_running) {
+            if (app.appId == appId && !isTerminated(app))
+                return app;
+        }
+        return std::nullopt;
+    }
 
     bool open(const QUrl &url) override
     {
@@ -63,6 +73,7 @@ private:
     QMap<QString, QString> m_entries;
     QMap<QString, QString> m_icons;
     QSet<qint64> m_terminated;
+    QList<RunningApp> m_running;
     bool m_openSucceeds = true;
     QList<RunningApp> m_activated;
     QList<QUrl> m_opened;
