@@ -1,6 +1,7 @@
 #include "MCPServer.h"
 
 #include "MCPSession.h"
+#include "core/FileDescriptor.h"
 
 #include <cerrno>
 #include <csignal>
@@ -64,18 +65,7 @@ private:
 bool writeLine(QByteArray line)
 {
     line.append('\n');
-    const char *data = line.constData();
-    qsizetype left = line.size();
-    while (left > 0) {
-        const ssize_t written = ::write(STDOUT_FILENO, data, size_t(left));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        left -= written;
-    }
-    return true;
+    return writeAll(STDOUT_FILENO, line);
 }
 
 } // namespace

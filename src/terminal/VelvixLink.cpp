@@ -1,6 +1,7 @@
 #include "VelvixLink.h"
 
 #include "core/DesktopEntries.h"
+#include "core/FileDescriptor.h"
 #include "core/Paths.h"
 #include "core/Prefs.h"
 #include "platform/Services.h"
@@ -29,23 +30,7 @@ constexpr qsizetype maxSocketPathBytes = 104;
 constexpr qsizetype maxReplyBytes = 16 * 1024 * 1024;
 constexpr qsizetype receiveChunkBytes = 65536;
 
-// Owns a socket; closes it when it goes.
-class Socket {
-public:
-    Socket() : m_fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {}
-    ~Socket()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Socket(const Socket &) = delete;
-    Socket &operator=(const Socket &) = delete;
-    int fd() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
+// Like writeAll(), but a peer that has gone away must not raise SIGPIPE in the app.
 bool sendAll(int fd, const QByteArray &bytes)
 {
     const char *data = bytes.constData();
@@ -146,25 +131,25 @@ std::optional<QJsonObject> control(const QJsonObject &request, double timeoutSec
     if (encodedPath.size() >= maxSocketPathBytes)
         return std::nullopt;
 
-    const Socket socket;
-    if (socket.fd() < 0)
+    const FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!socket.isValid())
         return std::nullopt;
     const qint64 timeoutMs = qint64(timeoutSeconds * 1000);
     const timeval timeout{time_t(timeoutMs / 1000), suseconds_t((timeoutMs % 1000) * 1000)};
-    ::setsockopt(socket.fd(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    ::setsockopt(socket.fd(), SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    ::setsockopt(socket.get(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    ::setsockopt(socket.get(), SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, encodedPath.constData(), size_t(encodedPath.size()) + 1);
-    if (::connect(socket.fd(), reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0)
+    if (::connect(socket.get(), reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0)
         return std::nullopt;
 
     // The whole exchange keeps to the timeout, however the peer spaces its bytes.
     const QDeadlineTimer deadline(timeoutMs);
-    if (!sendAll(socket.fd(), "CTL\n" + QJsonDocument(request).toJson(QJsonDocument::Compact)))
+    if (!sendAll(socket.get(), "CTL\n" + QJsonDocument(request).toJson(QJsonDocument::Compact)))
         return std::nullopt;
-    ::shutdown(socket.fd(), SHUT_WR);
-    const std::optional<QByteArray> reply = receiveAll(socket.fd(), deadline);
+    ::shutdown(socket.get(), SHUT_WR);
+    const std::optional<QByteArray> reply = receiveAll(socket.get(), deadline);
     if (!reply)
         return std::nullopt;
     const QJsonDocument document = QJsonDocument::fromJson(*reply);

@@ -1,5 +1,7 @@
 #include "DetachedClipboard.h"
 
+#include "core/FileDescriptor.h"
+
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -10,41 +12,6 @@
 namespace {
 
 constexpr int confirmationTimeoutMs = 5000;
-
-// Owns a file descriptor; closes it when it goes.
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : m_fd(fd) {}
-    ~Descriptor() { reset(); }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return m_fd; }
-    void reset()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = -1;
-    }
-
-private:
-    int m_fd;
-};
-
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    const char *data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, size_t(left));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        left -= written;
-    }
-    return true;
-}
 
 // Reads the server's one-line answer, waiting at most the timeout in all.
 QByteArray readAnswer(int fd)
@@ -119,10 +86,10 @@ Result<void> DetachedClipboard::handOff(const platform::ClipboardContent &conten
     int toServer[2], fromServer[2];
     if (::pipe2(toServer, O_CLOEXEC) != 0)
         return Error{QStringLiteral("could not start the clipboard owner.")};
-    Descriptor toRead(toServer[0]), toWrite(toServer[1]);
+    FileDescriptor toRead(toServer[0]), toWrite(toServer[1]);
     if (::pipe2(fromServer, O_CLOEXEC) != 0)
         return Error{QStringLiteral("could not start the clipboard owner.")};
-    Descriptor answerRead(fromServer[0]), answerWrite(fromServer[1]);
+    FileDescriptor answerRead(fromServer[0]), answerWrite(fromServer[1]);
 
     // Everything the child needs is made before fork: after it only async-signal-safe calls.
     const QByteArray program = m_executable.toLocal8Bit();
