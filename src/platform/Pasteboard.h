@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace platform {
@@ -28,6 +29,13 @@ public:
 
     // The plain text offered, or none.
     virtual std::optional<QString> text() const = 0;
+
+    // The handler called (on the main thread) whenever the clipboard changed, our own writes
+    // included: a hint to look now instead of at the next poll.
+    virtual void setChangedHandler(std::function<void()> handler) = 0;
+
+    // Empties the clipboard (raises changeCount() once).
+    virtual void clear() = 0;
 
     // Each write replaces the whole clipboard and raises changeCount() once.
     virtual void writeText(const QString &text, const std::optional<QByteArray> &rtf) = 0;

@@ -8,7 +8,8 @@
 namespace platform {
 
 // An in-memory clipboard. Control side: copy() is another program's copy; the write*()
-// calls of the code under test land in the same content.
+// calls of the code under test land in the same content. Both call the changed handler at
+// once, as Qt does inside its own write.
 class FakePasteboard : public Pasteboard {
 public:
     // Another program takes the clipboard with these MIME types and bytes.
@@ -16,6 +17,8 @@ public:
     {
         m_content = content;
         ++m_changeCount;
+        if (m_changed)
+            m_changed();
     }
 
     const QMap<QString, QByteArray> &content() const { return m_content; }
@@ -44,6 +47,8 @@ public:
         return QString::fromUtf8(*it);
     }
 
+    void setChangedHandler(std::function<void()> handler) override { m_changed = std::move(handler); }
+
     void writeText(const QString &text, const std::optional<QByteArray> &rtf) override
     {
         QMap<QString, QByteArray> content{{QStringLiteral("text/plain"), text.toUtf8()}};
@@ -51,6 +56,8 @@ public:
             content.insert(QStringLiteral("text/rtf"), *rtf);
         copy(content);
     }
+
+    void clear() override { copy({}); }
 
     void writeImage(const QByteArray &png) override { copy({{QStringLiteral("image/png"), png}}); }
 
@@ -65,6 +72,7 @@ public:
 private:
     QMap<QString, QByteArray> m_content;
     qint64 m_changeCount = 0;
+    std::function<void()> m_changed;
 };
 
 } // namespace platform

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "store/Store.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+namespace platform {
+class Pasteboard;
+class Workspace;
+} // namespace platform
+
+// Turns clipboard changes into clips: polls the change count every 0.5 s (and looks at once
+// when the clipboard reports a change), skips ignored apps, marked content and its own
+// writes, reads files, else an image, else text, and adds the clip to the store. Main
+// thread only.
+class Monitor : public QObject {
+    Q_OBJECT
+public:
+    // Types whose presence marks content that must not be kept (transient, concealed,
+    // generated, a password manager's own).
+    static const QStringList skipTypes;
+
+    // The largest PNG kept as an image clip: 25 MiB.
+    static constexpr qsizetype maxImageBytes = 26214400;
+
+    Monitor(platform::Pasteboard &pasteboard, platform::Workspace &workspace, Store &store, QObject *parent = nullptr);
+
+    // Called with each newly saved clip (not with clips that only moved up).
+    void setOnSaved(std::function<void(const Clip &)> onSaved) { m_onSaved = std::move(onSaved); }
+
+    // Starts polling for the life of the object.
+    void start();
+
+    // One poll: acts when the change count moved since the last look.
+    void tick();
+
+    // Puts the clip on the clipboard without it being captured again, and marks it used.
+    void write(const Clip &clip);
+
+    // The clip the clipboard holds now, with its image bytes; none when nothing is readable.
+    std::optional<std::pair<Clip, std::optional<QByteArray>>> read(const QStringList &types,
+                                                                    const std::optional<QString> &appId,
+                                                                    const std::optional<QString> &appName) const;
+
+private:
+    std::optional<QByteArray> pngData(const QStringList &types) const;
+
+    platform::Pasteboard &m_pasteboard;
+    platform::Workspace &m_workspace;
+    Store &m_store;
+    qint64 m_last;
+    qint64 m_ownChange = -1;
+    QTimer m_timer;
+    std::function<void(const Clip &)> m_onSaved;
+};
