@@ -1,0 +1,34 @@
+// The main of test binaries that need a real X server: a private home as in TestMain, then
+// a private Xvfb, then a QGuiApplication on it (xcb), so the tests see real X clipboard
+// owners and windows.
+#include "XServer.h"
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 2;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + u"/.config").toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + u"/.local/share").toUtf8());
+    qputenv("XDG_STATE_HOME", (home.path() + u"/.local/state").toUtf8());
+    qunsetenv("SNIPWELL_DATA_DIR");
+
+    XServer x;
+    if (!x.isRunning()) {
+        std::fprintf(stderr, "no X server for the tests: %s\n", qPrintable(x.failure()));
+        return 2;
+    }
+    qputenv("DISPLAY", x.display().toUtf8());
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
