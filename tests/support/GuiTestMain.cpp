@@ -28,6 +28,9 @@ int main(int argc, char **argv)
     }
     qputenv("DISPLAY", x.display().toUtf8());
     qputenv("QT_QPA_PLATFORM", "xcb");
+    // No session bus here: keep Qt from autolaunching one that would outlive the tests.
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,6 +1,7 @@
 #include "ClipboardServer.h"
 
 #include "DetachedClipboard.h"
+#include "SessionBus.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -59,6 +60,8 @@ int serve(int argc, char **argv)
         return answer("error: there is no X display to put it on.", 1);
 
     qputenv("QT_QPA_PLATFORM", "xcb");
+    // Without a session bus, Qt's start-up would autolaunch one that outlives this owner.
+    SessionBus::preventAutolaunch();
     QGuiApplication app(argc, argv);
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->setMimeData(mimeData(*content), QClipboard::Clipboard);

@@ -1,8 +1,9 @@
 #include "DBusChangeNotifier.h"
 
+#include "SessionBus.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QFileInfo>
 
 namespace {
 
@@ -10,19 +11,14 @@ const QString objectPath = QStringLiteral("/net/brindlecove/snipwell");
 const QString interfaceName = QStringLiteral("net.brindlecove.snipwell");
 const QString memberName = QStringLiteral("changed");
 
-// The session bus, connected only when its address is known: asking libdbus to find one
-// on its own may start a new bus through X11 autolaunch, or hang.
+// The session bus, connected only when its address is known (never autolaunched).
 std::optional<QDBusConnection> sessionBus()
 {
     static const std::optional<QDBusConnection> bus = []() -> std::optional<QDBusConnection> {
-        QString address = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
-        if (address.isEmpty()) {
-            const QString runtimeBus = qEnvironmentVariable("XDG_RUNTIME_DIR") + u"/bus";
-            if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") || !QFileInfo(runtimeBus).exists())
-                return std::nullopt;
-            address = u"unix:path=" + runtimeBus;
-        }
-        QDBusConnection connection = QDBusConnection::connectToBus(address, QStringLiteral("snipwell-session"));
+        const std::optional<QString> address = SessionBus::address();
+        if (!address)
+            return std::nullopt;
+        QDBusConnection connection = QDBusConnection::connectToBus(*address, QStringLiteral("snipwell-session"));
         if (!connection.isConnected())
             return std::nullopt;
         return connection;
