@@ -10,7 +10,7 @@ packages=(
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev sqlite3
     # tests with a real X server and clipboard peers
-    xvfb xclip dbus x11-xkb-utils
+    xvfb xclip dbus x11-xkb-utils openbox
 )
 
 # The MCP interoperability test runs the official SDK client on Node.js; a machine that
