@@ -7,6 +7,7 @@ packages=(
     # build
     g++ cmake ninja-build pkg-config git
     qt6-base-dev libsqlite3-dev libxkbcommon-dev libxkbcommon-x11-dev libxcb1-dev
+    libxcb-xtest0-dev libxcb-keysyms1-dev
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev sqlite3
     # tests with a real X server and clipboard peers

@@ -1,18 +1,23 @@
 // snipwell: the mode switch. `--mcp` anywhere among the arguments makes this process the
 // MCP server for an AI tool; `--serve-clipboard` is the helper that owns clipboard content
-// the MCP server put there. Without either, it opens the clip history and reports on it;
-// the tray app grows from here.
-#include "core/Log.h"
-#include "core/Prefs.h"
+// the MCP server put there. Otherwise it is the tray app.
+#include "AppDelegate.h"
 #include "mcp/MCPServer.h"
+#include "platform/Services.h"
 #include "platform/linux/ClipboardServer.h"
 #include "platform/linux/DBusChangeNotifier.h"
 #include "platform/linux/DetachedClipboard.h"
-#include "store/Store.h"
+#include "platform/linux/QtPasteboard.h"
+#include "platform/linux/SessionBus.h"
+#include "platform/linux/X11Workspace.h"
+#include "platform/linux/XTestKeyPoster.h"
+#include "platform/linux/XkbKeyboardLayout.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QTextStream>
+
+#include <cstdio>
 
 namespace {
 
@@ -33,29 +38,41 @@ int serveMCP(int argc, char **argv)
     return MCPServer::run(&notifier, &clipboard);
 }
 
-int reportHistory(int argc, char **argv)
+int runTrayApp(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    const QString version = QStringLiteral(SNIPWELL_VERSION);
-
-    const QString directory = Store::defaultDirectory();
-    Result<std::unique_ptr<Store>> store = Store::open(directory, Prefs::retentionLimit());
-    if (!store) {
-        err << "Snipwell could not open its clip history in " << directory << ": " << store.error().text << "\n";
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fprintf(stderr, "Snipwell needs an X11 display (DISPLAY is not set). scripts/start.sh starts one.\n");
         return 1;
     }
-    const Result<int> clips = store.value()->count();
-    Log::write(u"snipwell " + version + u" started");
-    out << "Snipwell " << version << ", a clipboard history for Linux desktops.\n"
-        << "Clip history: " << directory << " (" << (clips ? QString::number(clips.value()) : clips.error().text)
-        << " clips, keeping " << Prefs::retentionLimit() << " of your own).\n"
-        << "Log: " << Log::path() << "\n"
-        << "The MCP server for AI tools: " << QCoreApplication::applicationFilePath() << " --mcp\n"
-        << "Capturing copies and the tray icon are not built yet.\n";
-    Log::drain();
-    return clips ? 0 : 1;
+    // Wayland sessions run it through XWayland: the clipboard, key grabs and XTEST are X11's.
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    SessionBus::preventAutolaunch();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(u"Snipwell"_qs);
+    QApplication::setApplicationVersion(QStringLiteral(SNIPWELL_VERSION));
+    QApplication::setDesktopFileName(u"net.brindlecove.snipwell"_qs);
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    QtPasteboard pasteboard;
+    X11Workspace workspace;
+    XTestKeyPoster keyPoster;
+    XkbKeyboardLayout keyboardLayout;
+    DBusChangeNotifier changeNotifier;
+    platform::Services services;
+    services.pasteboard = &pasteboard;
+    services.workspace = &workspace;
+    services.keyPoster = &keyPoster;
+    services.permissions = &keyPoster;
+    services.keyboardLayout = &keyboardLayout;
+    services.changeNotifier = &changeNotifier;
+    platform::install(services);
+
+    AppDelegate delegate;
+    if (!delegate.launch())
+        return 1;
+    const int status = app.exec();
+    platform::install({});
+    return status;
 }
 
 } // namespace
@@ -66,5 +83,5 @@ int main(int argc, char *argv[])
         return serveMCP(argc, argv);
     if (hasArgument(argc, argv, "--serve-clipboard"))
         return ClipboardServer::serve(argc, argv);
-    return reportHistory(argc, argv);
+    return runTrayApp(argc, argv);
 }
