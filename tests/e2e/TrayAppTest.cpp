@@ -1,0 +1,189 @@
+// The tray app end to end: the real snipwell on this binary's private Xvfb, with openbox,
+// a private session bus, real clipboard peers (xclip) and a private home.
+#include "TestEnvironment.h"
+#include "core/Paths.h"
+#include "platform/Services.h"
+#include "platform/linux/X11Workspace.h"
+#include "store/Store.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QDir>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TrayAppTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_windowManager.start(u"openbox"_qs, {u"--sm-disable"_qs});
+        ASSERT_TRUE(m_windowManager.waitForStarted(5000));
+        m_bus.start(u"dbus-daemon"_qs, {u"--session"_qs, u"--nofork"_qs, u"--print-address=1"_qs});
+        ASSERT_TRUE(m_bus.waitForReadyRead(10000));
+        m_busAddress = m_bus.readLine().trimmed();
+        QThread::msleep(300);
+    }
+
+    void TearDown() override
+    {
+        for (QProcess *process : {&m_app, &m_bus, &m_windowManager}) {
+            process->terminate();
+            if (!process->waitForFinished(5000))
+                process->kill();
+        }
+    }
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"HOME"_qs, m_home.path());
+        environment.insert(u"XDG_CONFIG_HOME"_qs, m_home.path() + u"/.config");
+        environment.insert(u"XDG_DATA_HOME"_qs, m_home.path() + u"/.local/share");
+        environment.insert(u"XDG_STATE_HOME"_qs, m_home.path() + u"/.local/state");
+        environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_qs, QString::fromUtf8(m_busAddress));
+        return environment;
+    }
+
+    void writePreferences(const QJsonObject &preferences)
+    {
+        QDir().mkpath(m_home.path() + u"/.config/Snipwell");
+        QFile file(m_home.path() + u"/.config/Snipwell/Snipwell.json");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QJsonDocument(preferences).toJson());
+    }
+
+    void startApp()
+    {
+        m_app.setProcessEnvironment(environment());
+        m_app.start(QStringLiteral(SNIPWELL_BIN), {});
+        ASSERT_TRUE(m_app.waitForStarted(5000));
+        ASSERT_TRUE(waitUntil([this] { return logText().contains("---- Snipwell"); }, 10000)) << "the app did not start";
+    }
+
+    QByteArray logText() const
+    {
+        QFile file(m_home.path() + u"/.local/state/Snipwell/Snipwell.log");
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // Waits for a log line that contains the text.
+    bool logged(const QByteArray &text, int timeoutMs = 3000) const
+    {
+        return waitUntil([&] { return logText().contains(text); }, timeoutMs);
+    }
+
+    // Another program copies (xclip keeps serving from the background).
+    static void copy(const QByteArray &bytes, const QString &type = u"UTF8_STRING"_qs)
+    {
+        QProcess xclip;
+        xclip.start(u"xclip"_qs, {u"-selection"_qs, u"clipboard"_qs, u"-t"_qs, type});
+        xclip.write(bytes);
+        xclip.closeWriteChannel();
+        ASSERT_TRUE(xclip.waitForFinished(10000));
+    }
+
+    QList<Clip> history() const
+    {
+        Result<std::unique_ptr<Store>> store = Store::open(m_home.path() + u"/.local/share/Snipwell", 5000);
+        if (!store)
+            return {};
+        const Result<QList<Clip>> clips = store.value()->recent(50);
+        return clips ? clips.value() : QList<Clip>();
+    }
+
+    QTemporaryDir m_home;
+    QProcess m_windowManager;
+    QProcess m_bus;
+    QProcess m_app;
+    QByteArray m_busAddress;
+};
+
+} // namespace
+
+// Guards against: copies lost, saved twice, or saved from places that must stay private.
+TEST_F(TrayAppTest, copiesBecomeClipsUnlessPrivateOrEmpty)
+{
+    copy("already there at launch");
+    startApp();
+
+    copy("hello from xclip");
+    ASSERT_TRUE(logged("saved text, 16 chars", 1000)) << "a copy is a clip within a second";
+    copy("hello from xclip");
+    EXPECT_TRUE(logged("moved up text, 16 chars"));
+
+    copy("hunter2", u"x-kde-passwordManagerHint"_qs);
+    EXPECT_TRUE(logged("skipped, marked x-kde-passwordManagerHint"));
+
+    copy("file:///tmp/one.txt\r\nfile:///tmp/two.txt\r\n", u"text/uri-list"_qs);
+    EXPECT_TRUE(logged("saved 2 file(s)"));
+
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    copy(png, u"image/png"_qs);
+    EXPECT_TRUE(logged("saved image 40x30"));
+
+    copy("   \n  ");
+    EXPECT_TRUE(logged("nothing readable"));
+
+    const QList<Clip> clips = history();
+    ASSERT_EQ(clips.size(), 3);
+    EXPECT_EQ(clips[0].kind, Clip::Kind::image);
+    EXPECT_TRUE(QFile::exists(m_home.path() + u"/.local/share/Snipwell/blobs/" + *clips[0].imageFile));
+    EXPECT_EQ(clips[1].text, u"/tmp/one.txt\n/tmp/two.txt"_qs);
+    EXPECT_EQ(clips[2].text, u"hello from xclip"_qs);
+    EXPECT_FALSE(logText().contains("already there at launch"));
+    for (const Clip &clip : clips)
+        EXPECT_NE(clip.text, u"already there at launch"_qs);
+}
+
+TEST_F(TrayAppTest, copyInAnIgnoredAppIsSkipped)
+{
+    QWindow window;
+    window.resize(200, 100);
+    window.show();
+    window.requestActivate();
+    X11Workspace workspace;
+    QString appId;
+    ASSERT_TRUE(waitUntil([&] {
+        const std::optional<platform::RunningApp> app = workspace.frontmostApp();
+        appId = app && app->window == window.winId() ? app->appId : QString();
+        return !appId.isEmpty();
+    })) << "the test window must be the active one";
+    writePreferences({{u"ignoredApps"_qs, QJsonArray{appId}}});
+    startApp();
+
+    copy("from a password manager");
+    EXPECT_TRUE(logged("skipped, ignored app " + appId.toUtf8()));
+    EXPECT_TRUE(history().isEmpty());
+}
+
+TEST_F(TrayAppTest, aClipSavedByAnAIToolReachesTheApp)
+{
+    writePreferences({{u"mcpEnabled"_qs, true}, {u"mcpAllowedClients"_qs, QJsonArray{u"tester"_qs}}});
+    startApp();
+    QProcess server;
+    server.setProcessEnvironment(environment());
+    server.start(QStringLiteral(SNIPWELL_BIN), {u"--mcp"_qs});
+    ASSERT_TRUE(server.waitForStarted());
+    server.write(R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{"clientInfo":{"name":"tester"}}})"
+                 "\n"
+                 R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"save_clip","arguments":{"text":"from the AI"}}})"
+                 "\n");
+    server.closeWriteChannel();
+    ASSERT_TRUE(server.waitForFinished(10000));
+    EXPECT_TRUE(logged("history changed by an AI tool"));
+}
