@@ -1,0 +1,23 @@
+// A tiny app for the paste tests: one line edit that prints its text on each change, so a
+// test sees what a paste typed into it.
+#include <QApplication>
+#include <QLineEdit>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QLineEdit edit;
+    edit.setWindowTitle(QStringLiteral("paste target"));
+    QObject::connect(&edit, &QLineEdit::textChanged, [](const QString &text) {
+        std::printf("%s\n", text.toUtf8().constData());
+        std::fflush(stdout);
+    });
+    edit.resize(300, 40);
+    edit.show();
+    edit.activateWindow();
+    std::printf("ready\n");
+    std::fflush(stdout);
+    return app.exec();
+}
