@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     # build
     g++ cmake ninja-build pkg-config git
-    qt6-base-dev libsqlite3-dev libxkbcommon-dev libxkbcommon-x11-dev libxcb1-dev
+    qt6-base-dev qt6-image-formats-plugins libsqlite3-dev libxkbcommon-dev libxkbcommon-x11-dev libxcb1-dev
     libxcb-xtest0-dev libxcb-keysyms1-dev
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev sqlite3

@@ -29,6 +29,13 @@ bool hasPermission()
     return permissions && permissions->canPostEvents();
 }
 
+bool request()
+{
+    const QLatin1StringView granted(hasPermission() ? "true" : "false");
+    Log::write(QStringLiteral("paste permission requested; accessibility %1, post events %1").arg(granted));
+    return hasPermission();
+}
+
 bool isTerminal(const platform::RunningApp &app)
 {
     // "org.gnome.Terminal" and "gnome-terminal" alike: the id's last part, in lower case.

@@ -15,6 +15,10 @@ namespace Paster {
 // Whether key presses can be sent (asked afresh each time).
 bool hasPermission();
 
+// Asks for the permission to paste and logs the answer. On X11 there is nothing to grant:
+// XTEST is there or not. False tells the caller to show the help topic on pasting.
+bool request();
+
 // Whether the app is a terminal emulator, where Ctrl+V types a literal ^V and pasting is
 // Ctrl+Shift+V.
 bool isTerminal(const platform::RunningApp &app);

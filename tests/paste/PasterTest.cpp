@@ -68,6 +68,15 @@ TEST_F(PasterTest, pastesIntoTheFrontmostAppAfterAShortDelay)
     EXPECT_TRUE(logText().contains("pasted text, 8 chars into Terminal"));
 }
 
+TEST_F(PasterTest, requestLogsTheAnswer)
+{
+    EXPECT_TRUE(Paster::request());
+    m_poster.setAllowed(false);
+    EXPECT_FALSE(Paster::request());
+    EXPECT_TRUE(logText().contains("paste permission requested; accessibility true, post events true\n"));
+    EXPECT_TRUE(logText().contains("paste permission requested; accessibility false, post events false\n"));
+}
+
 TEST_F(PasterTest, withoutPermissionItOnlyCopies)
 {
     m_poster.setAllowed(false);
