@@ -7,27 +7,14 @@
 
 #include "TestEnvironment.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
-#include <QImage>
 #include <QTemporaryDir>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray pngOf(QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
-}
 
 QMap<QString, QByteArray> textContent(const QByteArray &text)
 {
@@ -125,7 +112,7 @@ TEST_F(MonitorTest, filesWinOverTheirIconAndName)
 {
     m_pasteboard.copy({{u"text/uri-list"_qs, QUrl::fromLocalFile(u"/home/u/a b.txt"_qs).toEncoded() + "\r\n" +
                                                  QUrl::fromLocalFile(u"/home/u/c.txt"_qs).toEncoded() + "\r\n"},
-                       {u"image/png"_qs, pngOf(QSize(16, 16))},
+                       {u"image/png"_qs, testPng(16, 16)},
                        {u"text/plain"_qs, "a b.txt"}});
     m_monitor->tick();
     ASSERT_EQ(history().size(), 1);
@@ -136,7 +123,7 @@ TEST_F(MonitorTest, filesWinOverTheirIconAndName)
 
 TEST_F(MonitorTest, imagesUpToTwentyFiveMebibytes)
 {
-    const QByteArray png = pngOf(QSize(30, 20));
+    const QByteArray png = testPng(30, 20);
     m_pasteboard.copy({{u"image/png"_qs, png}});
     m_monitor->tick();
     ASSERT_EQ(history().size(), 1);

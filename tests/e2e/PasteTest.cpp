@@ -39,15 +39,6 @@ protected:
         m_windowManager.waitForFinished(5000);
     }
 
-    QByteArray pasteWithXclip()
-    {
-        QProcess xclip;
-        xclip.start(u"xclip"_qs, {u"-o"_qs, u"-selection"_qs, u"clipboard"_qs});
-        // This process owns the clipboard: keep serving while xclip reads.
-        EXPECT_TRUE(waitUntil([&] { return xclip.state() == QProcess::NotRunning; }, 10000));
-        return xclip.readAllStandardOutput();
-    }
-
     QTemporaryDir m_folder;
     std::unique_ptr<Store> m_store;
     QtPasteboard m_pasteboard;

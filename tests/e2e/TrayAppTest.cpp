@@ -6,10 +6,8 @@
 #include "platform/linux/X11Workspace.h"
 #include "store/Store.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QDir>
-#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -82,16 +80,6 @@ protected:
         return waitUntil([&] { return logText().contains(text); }, timeoutMs);
     }
 
-    // Another program copies (xclip keeps serving from the background).
-    static void copy(const QByteArray &bytes, const QString &type = u"UTF8_STRING"_qs)
-    {
-        QProcess xclip;
-        xclip.start(u"xclip"_qs, {u"-selection"_qs, u"clipboard"_qs, u"-t"_qs, type});
-        xclip.write(bytes);
-        xclip.closeWriteChannel();
-        ASSERT_TRUE(xclip.waitForFinished(10000));
-    }
-
     QList<Clip> history() const
     {
         Result<std::unique_ptr<Store>> store = Store::open(m_home.path() + u"/.local/share/Snipwell", 5000);
@@ -113,30 +101,24 @@ protected:
 // Guards against: copies lost, saved twice, or saved from places that must stay private.
 TEST_F(TrayAppTest, copiesBecomeClipsUnlessPrivateOrEmpty)
 {
-    copy("already there at launch");
+    copyWithXclip("already there at launch");
     startApp();
 
-    copy("hello from xclip");
+    copyWithXclip("hello from xclip");
     ASSERT_TRUE(logged("saved text, 16 chars", 1000)) << "a copy is a clip within a second";
-    copy("hello from xclip");
+    copyWithXclip("hello from xclip");
     EXPECT_TRUE(logged("moved up text, 16 chars"));
 
-    copy("hunter2", u"x-kde-passwordManagerHint"_qs);
+    copyWithXclip("hunter2", u"x-kde-passwordManagerHint"_qs);
     EXPECT_TRUE(logged("skipped, marked x-kde-passwordManagerHint"));
 
-    copy("file:///tmp/one.txt\r\nfile:///tmp/two.txt\r\n", u"text/uri-list"_qs);
+    copyWithXclip("file:///tmp/one.txt\r\nfile:///tmp/two.txt\r\n", u"text/uri-list"_qs);
     EXPECT_TRUE(logged("saved 2 file(s)"));
 
-    QImage image(40, 30, QImage::Format_RGB32);
-    image.fill(Qt::darkGreen);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    copy(png, u"image/png"_qs);
+    copyWithXclip(testPng(40, 30), u"image/png"_qs);
     EXPECT_TRUE(logged("saved image 40x30"));
 
-    copy("   \n  ");
+    copyWithXclip("   \n  ");
     EXPECT_TRUE(logged("nothing readable"));
 
     const QList<Clip> clips = history();
@@ -166,7 +148,7 @@ TEST_F(TrayAppTest, copyInAnIgnoredAppIsSkipped)
     writePreferences({{u"ignoredApps"_qs, QJsonArray{appId}}});
     startApp();
 
-    copy("from a password manager");
+    copyWithXclip("from a password manager");
     EXPECT_TRUE(logged("skipped, ignored app " + appId.toUtf8()));
     EXPECT_TRUE(history().isEmpty());
 }

@@ -1,5 +1,7 @@
 #include "MCPFixture.h"
 
+#include "TestEnvironment.h"
+
 #include "mcp/MCPTools.h"
 
 #include <QBuffer>
@@ -17,12 +19,7 @@ protected:
 
     Clip addImage(const QSize &size, const std::optional<QString> &ocrText, bool screenshot = false)
     {
-        QImage image(size, QImage::Format_RGB32);
-        image.fill(QColor(size.width() % 255, 40, 90));
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
+        const QByteArray png = testPng(size.width(), size.height());
         const Clip clip = Clip::make(Clip::Kind::image, std::nullopt, std::nullopt, png, size,
                                      u"org.example.Viewer"_qs, u"Viewer"_qs, screenshot,
                                      QDateTime::currentDateTimeUtc());

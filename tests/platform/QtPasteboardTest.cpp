@@ -2,43 +2,15 @@
 #include "TestEnvironment.h"
 #include "platform/linux/QtPasteboard.h"
 
-#include <QBuffer>
 #include <QImage>
-#include <QProcess>
-#include <QUrl>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// Another program copies: xclip owns the clipboard with these bytes as the type.
-void copyWithXclip(QProcess &xclip, const QString &type, const QByteArray &bytes)
-{
-    xclip.start(u"xclip"_qs, {u"-selection"_qs, u"clipboard"_qs, u"-t"_qs, type});
-    xclip.write(bytes);
-    xclip.closeWriteChannel();
-    // xclip returns once it owns the selection (it serves on in the background).
-    ASSERT_TRUE(xclip.waitForFinished(10000));
-}
-
-QByteArray pasteWithXclip(const QString &type)
-{
-    QProcess xclip;
-    xclip.start(u"xclip"_qs, {u"-o"_qs, u"-selection"_qs, u"clipboard"_qs, u"-t"_qs, type});
-    // This process owns the clipboard: it must keep serving X requests while xclip reads.
-    EXPECT_TRUE(waitUntil([&] { return xclip.state() == QProcess::NotRunning; }, 10000));
-    return xclip.readAllStandardOutput();
-}
-
 QByteArray png()
 {
-    QImage image(12, 8, QImage::Format_RGB32);
-    image.fill(Qt::magenta);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return testPng(12, 8);
 }
 
 } // namespace
@@ -50,8 +22,7 @@ TEST(QtPasteboard, seesOtherProgramsCopies)
     pasteboard.setChangedHandler([&hints] { ++hints; });
     const qint64 before = pasteboard.changeCount();
 
-    QProcess text;
-    copyWithXclip(text, u"UTF8_STRING"_qs, "copied elsewhere ✓");
+    copyWithXclip("copied elsewhere ✓");
     ASSERT_TRUE(waitUntil([&] { return pasteboard.changeCount() > before; }));
     EXPECT_EQ(pasteboard.text(), u"copied elsewhere ✓"_qs);
     EXPECT_TRUE(pasteboard.types().contains(u"text/plain"));
@@ -59,15 +30,13 @@ TEST(QtPasteboard, seesOtherProgramsCopies)
     EXPECT_GE(hints, 1);
 
     const qint64 afterText = pasteboard.changeCount();
-    QProcess image;
-    copyWithXclip(image, u"image/png"_qs, png());
+    copyWithXclip(png(), u"image/png"_qs);
     ASSERT_TRUE(waitUntil([&] { return pasteboard.changeCount() > afterText; }));
     EXPECT_EQ(pasteboard.types(), QStringList{u"image/png"_qs});
     EXPECT_EQ(pasteboard.data(u"image/png"_qs), png());
 
     const qint64 afterImage = pasteboard.changeCount();
-    QProcess files;
-    copyWithXclip(files, u"text/uri-list"_qs, "file:///tmp/a%20b.txt\r\nhttps://example.com/\r\nfile:///etc/hosts\r\n");
+    copyWithXclip("file:///tmp/a%20b.txt\r\nhttps://example.com/\r\nfile:///etc/hosts\r\n", u"text/uri-list"_qs);
     ASSERT_TRUE(waitUntil([&] { return pasteboard.changeCount() > afterImage; }));
     EXPECT_EQ(pasteboard.filePaths(), (QStringList{u"/tmp/a b.txt"_qs, u"/etc/hosts"_qs}));
 }

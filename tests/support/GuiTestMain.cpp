@@ -4,6 +4,8 @@
 #include "XServer.h"
 
 #include <QGuiApplication>
+#include "TestEnvironment.h"
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -15,11 +17,7 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     if (!home.isValid())
         return 2;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + u"/.config").toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + u"/.local/share").toUtf8());
-    qputenv("XDG_STATE_HOME", (home.path() + u"/.local/state").toUtf8());
-    qunsetenv("SNIPWELL_DATA_DIR");
+    usePrivateHome(home.path());
 
     XServer x;
     if (!x.isRunning()) {

@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QThread>
+#include <QBuffer>
+#include <QImage>
+#include <QProcess>
 
 EnvironmentGuard::EnvironmentGuard(const char *name, const std::optional<QByteArray> &value) : m_name(name)
 {
@@ -20,6 +23,46 @@ EnvironmentGuard::~EnvironmentGuard()
         qputenv(m_name, *m_previous);
     else
         qunsetenv(m_name);
+}
+
+void usePrivateHome(const QString &home)
+{
+    qputenv("HOME", home.toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home + u"/.config").toUtf8());
+    qputenv("XDG_DATA_HOME", (home + u"/.local/share").toUtf8());
+    qputenv("XDG_STATE_HOME", (home + u"/.local/state").toUtf8());
+    qunsetenv("SNIPWELL_DATA_DIR");
+}
+
+QByteArray testPng(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor(40, 120, 160));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+void copyWithXclip(const QByteArray &bytes, const QString &type)
+{
+    QProcess xclip;
+    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                          QStringLiteral("-t"), type});
+    xclip.write(bytes);
+    xclip.closeWriteChannel();
+    // xclip returns once it owns the selection.
+    xclip.waitForFinished(10000);
+}
+
+QByteArray pasteWithXclip(const QString &type)
+{
+    QProcess xclip;
+    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"),
+                                          QStringLiteral("clipboard"), QStringLiteral("-t"), type});
+    waitUntil([&] { return xclip.state() == QProcess::NotRunning; }, 10000);
+    return xclip.readAllStandardOutput();
 }
 
 QString testHome()

@@ -19,9 +19,23 @@ private:
     std::optional<QByteArray> m_previous;
 };
 
-// The private home folder the test main set up for this test binary (HOME and XDG folders
-// point inside it).
+// Points HOME and the XDG folders into the given folder, so nothing a test does touches the
+// user's preferences, log or clip history (the test mains call it first).
+void usePrivateHome(const QString &home);
+
+// The private home folder the test main set up for this test binary.
 QString testHome();
+
+// A small PNG of one colour.
+QByteArray testPng(int width, int height);
+
+// Another program copies: xclip takes the CLIPBOARD selection with the bytes as the type and
+// keeps serving it from the background.
+void copyWithXclip(const QByteArray &bytes, const QString &type = QStringLiteral("UTF8_STRING"));
+
+// Another program pastes: what xclip reads from the CLIPBOARD selection as the type. Runs
+// the event loop meanwhile, so a clipboard this process owns is served.
+QByteArray pasteWithXclip(const QString &type = QStringLiteral("UTF8_STRING"));
 
 // Runs the Qt event loop until the condition holds or timeoutMs passes. Returns the condition.
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 5000);
