@@ -63,6 +63,10 @@ TEST_F(X11WorkspaceTest, activeWindowIsTheFrontmostAppAndCanBeActivated)
 
     const std::unique_ptr<QWindow> second = showWindow(u"second"_qs);
     ASSERT_TRUE(waitUntil([&] { return workspace.frontmostApp() && workspace.frontmostApp()->window == second->winId(); }));
+    // Qt asks for a new window's activation once it is exposed; let that request pass first,
+    // or it could win over the activation tested here.
+    ASSERT_TRUE(waitUntil([&] { return second->isExposed() && second->isActive(); }));
+    waitUntil([] { return false; }, 300);
     EXPECT_TRUE(workspace.activate(firstApp));
     EXPECT_TRUE(waitUntil([&] { return workspace.frontmostApp() && workspace.frontmostApp()->window == first->winId(); }))
         << "activation asks the window manager for the remembered window";
