@@ -1,6 +1,7 @@
 // Pasting for real: a clip written to the X11 clipboard by the monitor, then Ctrl+V posted
 // with XTEST into another program's focused line edit.
 #include "TestEnvironment.h"
+#include "XServer.h"
 #include "capture/Monitor.h"
 #include "paste/Paster.h"
 #include "platform/Services.h"
@@ -20,9 +21,7 @@ class PasteTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_windowManager.start(u"openbox"_qs, {u"--sm-disable"_qs});
-        ASSERT_TRUE(m_windowManager.waitForStarted(5000));
-        QThread::msleep(300);
+        ASSERT_TRUE(m_windowManager.isRunning());
         m_store = std::move(Store::open(m_folder.path(), 5000)).value();
         platform::Services services;
         services.pasteboard = &m_pasteboard;
@@ -35,8 +34,6 @@ protected:
     void TearDown() override
     {
         platform::install({});
-        m_windowManager.terminate();
-        m_windowManager.waitForFinished(5000);
     }
 
     QTemporaryDir m_folder;
@@ -44,7 +41,7 @@ protected:
     QtPasteboard m_pasteboard;
     X11Workspace m_workspace;
     XTestKeyPoster m_poster;
-    QProcess m_windowManager;
+    WindowManager m_windowManager;
 };
 
 } // namespace
@@ -60,8 +57,7 @@ TEST_F(PasteTest, monitorWriteIsWhatOtherProgramsPasteAndIsNotSavedAgain)
 
     monitor.write(clip);
     EXPECT_EQ(pasteWithXclip(), "written back");
-    QThread::msleep(600);
-    QCoreApplication::processEvents();
+    waitUntil([] { return false; }, 600); // the change hint and a poll run meanwhile
     monitor.tick();
     EXPECT_EQ(m_store->count().value(), 1) << "nothing new is saved";
     EXPECT_GT(m_store->clip(clip.id).value()->lastUsedAt, clip.lastUsedAt) << "the clip is marked used";

@@ -1,6 +1,7 @@
 // The tray app end to end: the real snipwell on this binary's private Xvfb, with openbox,
 // a private session bus, real clipboard peers (xclip) and a private home.
 #include "TestEnvironment.h"
+#include "XServer.h"
 #include "core/Paths.h"
 #include "platform/Services.h"
 #include "platform/linux/X11Workspace.h"
@@ -24,17 +25,15 @@ class TrayAppTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_windowManager.start(u"openbox"_qs, {u"--sm-disable"_qs});
-        ASSERT_TRUE(m_windowManager.waitForStarted(5000));
+        ASSERT_TRUE(m_windowManager.isRunning());
         m_bus.start(u"dbus-daemon"_qs, {u"--session"_qs, u"--nofork"_qs, u"--print-address=1"_qs});
         ASSERT_TRUE(m_bus.waitForReadyRead(10000));
         m_busAddress = m_bus.readLine().trimmed();
-        QThread::msleep(300);
     }
 
     void TearDown() override
     {
-        for (QProcess *process : {&m_app, &m_bus, &m_windowManager}) {
+        for (QProcess *process : {&m_app, &m_bus}) {
             process->terminate();
             if (!process->waitForFinished(5000))
                 process->kill();
@@ -90,7 +89,7 @@ protected:
     }
 
     QTemporaryDir m_home;
-    QProcess m_windowManager;
+    WindowManager m_windowManager;
     QProcess m_bus;
     QProcess m_app;
     QByteArray m_busAddress;
@@ -157,15 +156,28 @@ TEST_F(TrayAppTest, aClipSavedByAnAIToolReachesTheApp)
 {
     writePreferences({{u"mcpEnabled"_qs, true}, {u"mcpAllowedClients"_qs, QJsonArray{u"tester"_qs}}});
     startApp();
-    QProcess server;
-    server.setProcessEnvironment(environment());
-    server.start(QStringLiteral(SNIPWELL_BIN), {u"--mcp"_qs});
-    ASSERT_TRUE(server.waitForStarted());
-    server.write(R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{"clientInfo":{"name":"tester"}}})"
-                 "\n"
-                 R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"save_clip","arguments":{"text":"from the AI"}}})"
-                 "\n");
-    server.closeWriteChannel();
-    ASSERT_TRUE(server.waitForFinished(10000));
+    // The app subscribes to the signal at the end of its launch, after the header line the
+    // test waits for: a change announced before that passes unseen, so announce until heard.
+    for (int attempt = 0; attempt < 10 && !logText().contains("history changed by an AI tool"); ++attempt) {
+        QProcess server;
+        server.setProcessEnvironment(environment());
+        server.start(QStringLiteral(SNIPWELL_BIN), {u"--mcp"_qs});
+        ASSERT_TRUE(server.waitForStarted());
+        server.write(R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{"clientInfo":{"name":"tester"}}})"
+                     "\n" +
+                     QJsonDocument(QJsonObject{{u"jsonrpc"_qs, u"2.0"_qs},
+                                               {u"id"_qs, 1},
+                                               {u"method"_qs, u"tools/call"_qs},
+                                               {u"params"_qs,
+                                                QJsonObject{{u"name"_qs, u"save_clip"_qs},
+                                                            {u"arguments"_qs,
+                                                             QJsonObject{{u"text"_qs, QString(u"from the AI, try "_qs +
+                                                                                                  QString::number(attempt))}}}}}})
+                         .toJson(QJsonDocument::Compact) +
+                     "\n");
+        server.closeWriteChannel();
+        ASSERT_TRUE(server.waitForFinished(10000));
+        logged("history changed by an AI tool", 1000);
+    }
     EXPECT_TRUE(logged("history changed by an AI tool"));
 }

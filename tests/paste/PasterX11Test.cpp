@@ -1,5 +1,6 @@
 // A paste into a real focused window: XTEST key presses through openbox on Xvfb.
 #include "TestEnvironment.h"
+#include "XServer.h"
 #include "paste/Paster.h"
 #include "platform/Services.h"
 #include "platform/linux/X11Workspace.h"
@@ -27,10 +28,8 @@ protected:
 
 TEST(PasterX11, ctrlVReachesTheFocusedWindow)
 {
-    QProcess windowManager;
-    windowManager.start(u"openbox"_qs, {u"--sm-disable"_qs});
-    ASSERT_TRUE(windowManager.waitForStarted(5000));
-    QThread::msleep(300);
+    WindowManager windowManager;
+    ASSERT_TRUE(windowManager.isRunning());
 
     KeyRecorder window;
     window.resize(200, 100);
@@ -52,6 +51,4 @@ TEST(PasterX11, ctrlVReachesTheFocusedWindow)
         << "Ctrl+V arrives in the focused window";
     EXPECT_FALSE(window.presses.contains(QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_V)));
     platform::install({});
-    windowManager.terminate();
-    windowManager.waitForFinished(5000);
 }

@@ -1,5 +1,6 @@
 // The frontmost app and activation through a real window manager (openbox) on Xvfb.
 #include "TestEnvironment.h"
+#include "XServer.h"
 #include "core/Paths.h"
 #include "platform/linux/X11Workspace.h"
 
@@ -17,20 +18,7 @@ namespace {
 
 class X11WorkspaceTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_windowManager.start(u"openbox"_qs, {u"--sm-disable"_qs});
-        ASSERT_TRUE(m_windowManager.waitForStarted(5000)) << "openbox did not start";
-        // The manager announces itself on the root window; windows shown before that are not managed.
-        ASSERT_TRUE(waitUntil([] { return X11Workspace().runningApp(u"none"_qs) == std::nullopt; }));
-        QThread::msleep(300);
-    }
-
-    void TearDown() override
-    {
-        m_windowManager.terminate();
-        m_windowManager.waitForFinished(5000);
-    }
+    void SetUp() override { ASSERT_TRUE(m_windowManager.isRunning()) << "openbox did not start"; }
 
     static std::unique_ptr<QWindow> showWindow(const QString &title)
     {
@@ -42,7 +30,7 @@ protected:
         return window;
     }
 
-    QProcess m_windowManager;
+    WindowManager m_windowManager;
 };
 
 } // namespace

@@ -1,6 +1,13 @@
 #include "XServer.h"
 
+#include "TestEnvironment.h"
+
 #include <QDeadlineTimer>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -44,4 +51,46 @@ XServer::~XServer()
             m_server.kill();
         m_server.waitForFinished(5000);
     }
+}
+
+namespace {
+
+// Whether a window manager has put its EWMH check window on the root window.
+bool windowManagerPresent()
+{
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    bool present = false;
+    if (!xcb_connection_has_error(connection)) {
+        const char *name = "_NET_SUPPORTING_WM_CHECK";
+        xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+        if (atom) {
+            const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+            xcb_get_property_reply_t *property = xcb_get_property_reply(
+                connection, xcb_get_property(connection, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
+            present = property && xcb_get_property_value_length(property) >= 4;
+            std::free(property);
+            std::free(atom);
+        }
+    }
+    xcb_disconnect(connection);
+    return present;
+}
+
+} // namespace
+
+WindowManager::WindowManager()
+{
+    m_process.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    m_running = m_process.waitForStarted(5000) && waitUntil(windowManagerPresent, 5000);
+    // openbox announces itself before it finishes starting up, and does not give the focus
+    // to windows mapped during its start-up: give it that moment.
+    waitUntil([] { return false; }, 300);
+}
+
+WindowManager::~WindowManager()
+{
+    m_process.terminate();
+    if (!m_process.waitForFinished(5000))
+        m_process.kill();
 }

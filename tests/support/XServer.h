@@ -23,3 +23,19 @@ private:
     QString m_display;
     QString m_failure;
 };
+
+// openbox on $DISPLAY for one test: started, waited for until it manages the screen (its
+// EWMH check window is on the root window), stopped when the object goes.
+class WindowManager {
+public:
+    WindowManager();
+    ~WindowManager();
+    WindowManager(const WindowManager &) = delete;
+    WindowManager &operator=(const WindowManager &) = delete;
+
+    bool isRunning() const { return m_running; }
+
+private:
+    QProcess m_process;
+    bool m_running = false;
+};
