@@ -119,6 +119,19 @@ Result<std::optional<Clip>> lookup(ToolContext &context, const QJsonObject &argu
     return found;
 }
 
+// Runs the tool's work on the visible clip the "id" argument names; without one, the
+// "No clip with that id." result.
+template <typename Work>
+Result<QJsonObject> withClip(ToolContext &context, const QJsonObject &arguments, Work work)
+{
+    const Result<std::optional<Clip>> found = lookup(context, arguments);
+    if (!found)
+        return found.error();
+    if (!found.value())
+        return MCPServer::error(noSuchClip);
+    return work(*found.value());
+}
+
 Result<QJsonObject> searchClips(ToolContext &context, const QJsonObject &arguments)
 {
     const QString words = trimSpacesAndTabs(textArgument(arguments, QStringLiteral("query")));
@@ -172,14 +185,9 @@ Result<QJsonObject> imageResult(ToolContext &context, const Clip &clip, QJsonObj
     return QJsonObject{{QStringLiteral("content"), items}};
 }
 
-Result<QJsonObject> getClip(ToolContext &context, const QJsonObject &arguments)
+// get_clip of a found clip: its summary with the whole (blanked) text, the files, or the image.
+Result<QJsonObject> fullContent(ToolContext &context, const Clip &clip)
 {
-    const Result<std::optional<Clip>> found = lookup(context, arguments);
-    if (!found)
-        return found.error();
-    if (!found.value())
-        return MCPServer::error(noSuchClip);
-    const Clip &clip = *found.value();
     QJsonObject content = ClipJson::summary(clip);
     content.remove(QStringLiteral("preview"));
     switch (clip.kind) {
@@ -198,23 +206,25 @@ Result<QJsonObject> getClip(ToolContext &context, const QJsonObject &arguments)
     Q_UNREACHABLE();
 }
 
+Result<QJsonObject> getClip(ToolContext &context, const QJsonObject &arguments)
+{
+    return withClip(context, arguments, [&](const Clip &clip) { return fullContent(context, clip); });
+}
+
 Result<QJsonObject> pinClip(ToolContext &context, const QJsonObject &arguments)
 {
-    const Result<std::optional<Clip>> found = lookup(context, arguments);
-    if (!found)
-        return found.error();
-    if (!found.value())
-        return MCPServer::error(noSuchClip);
-    const QJsonValue pinned = arguments.value(QStringLiteral("pinned"));
-    if (pinned.isBool() && !pinned.toBool())
-        return MCPServer::error(
-            QStringLiteral("AI tools can pin clips but not unpin them; the user can unpin in Snipwell."));
-    const Result<QList<Clip>> removed = context.store.setPinned(found.value()->id, true);
-    if (!removed)
-        return removed.error();
-    context.store.removeFiles(removed.value());
-    notifyChanged(context);
-    return MCPServer::text(QStringLiteral("Pinned."));
+    return withClip(context, arguments, [&](const Clip &clip) -> Result<QJsonObject> {
+        const QJsonValue pinned = arguments.value(QStringLiteral("pinned"));
+        if (pinned.isBool() && !pinned.toBool())
+            return MCPServer::error(
+                QStringLiteral("AI tools can pin clips but not unpin them; the user can unpin in Snipwell."));
+        const Result<QList<Clip>> removed = context.store.setPinned(clip.id, true);
+        if (!removed)
+            return removed.error();
+        context.store.removeFiles(removed.value());
+        notifyChanged(context);
+        return MCPServer::text(QStringLiteral("Pinned."));
+    });
 }
 
 Result<QJsonObject> saveClip(ToolContext &context, const QJsonObject &arguments)
@@ -265,17 +275,9 @@ std::optional<platform::ClipboardContent> clipboardContent(const Store &store, c
     Q_UNREACHABLE();
 }
 
-Result<QJsonObject> copyToClipboard(ToolContext &context, const QJsonObject &arguments)
+// copy_to_clipboard of a found clip: refused for secrets, else handed off.
+Result<QJsonObject> copyClip(ToolContext &context, const Clip &clip)
 {
-    if (!Prefs::mcpClipboardWrite())
-        return MCPServer::error(QStringLiteral("The user has not allowed AI tools to set the clipboard. They can allow "
-                                               "it from the Snipwell Settings (AI Tools)."));
-    const Result<std::optional<Clip>> found = lookup(context, arguments);
-    if (!found)
-        return found.error();
-    if (!found.value())
-        return MCPServer::error(noSuchClip);
-    const Clip &clip = *found.value();
     if (Redactor::containsSecret(clip.text.value_or(QString())) ||
         Redactor::containsSecret(clip.ocrText.value_or(QString())))
         return MCPServer::error(QStringLiteral("This clip contains a secret, so AI tools cannot put it on the "
@@ -290,6 +292,14 @@ Result<QJsonObject> copyToClipboard(ToolContext &context, const QJsonObject &arg
         return MCPServer::error(u"Snipwell could not set the clipboard: " + handed.error().text);
     notifyChanged(context);
     return MCPServer::text(QStringLiteral("On the clipboard. The user can paste it with Ctrl+V."));
+}
+
+Result<QJsonObject> copyToClipboard(ToolContext &context, const QJsonObject &arguments)
+{
+    if (!Prefs::mcpClipboardWrite())
+        return MCPServer::error(QStringLiteral("The user has not allowed AI tools to set the clipboard. They can allow "
+                                               "it from the Snipwell Settings (AI Tools)."));
+    return withClip(context, arguments, [&](const Clip &clip) { return copyClip(context, clip); });
 }
 
 struct Tool {
