@@ -2,7 +2,10 @@
 
 #include "core/Log.h"
 #include "core/Prefs.h"
+#include "paste/Foreground.h"
+#include "paste/GlobalShortcut.h"
 #include "paste/Paster.h"
+#include "platform/AlertSound.h"
 #include "platform/ChangeNotifier.h"
 #include "platform/Pasteboard.h"
 #include "platform/Services.h"
@@ -49,7 +52,13 @@ QIcon trayIcon()
 
 } // namespace
 
-AppDelegate::AppDelegate(QObject *parent) : QObject(parent) {}
+AppDelegate::AppDelegate(QObject *parent) : QObject(parent)
+{
+    connect(&m_queue, &PasteQueue::countChanged, this, [this] {
+        if (m_menu)
+            refreshMenu();
+    });
+}
 
 AppDelegate::~AppDelegate() = default;
 
@@ -74,6 +83,11 @@ bool AppDelegate::launch()
     m_monitor = std::make_unique<Monitor>(*services.pasteboard, *services.workspace, *m_store);
     m_monitor->start();
 
+    pruneQueue();
+    m_clipShortcuts = std::make_unique<ClipShortcuts>(*m_store, [this](const Clip &clip) { paste(clip); });
+    m_clipShortcuts->reload();
+    registerHotKeys();
+
     buildMenu();
 
     // The MCP server writes from its own process; its commits are announced on the bus.
@@ -82,11 +96,101 @@ bool AppDelegate::launch()
     return true;
 }
 
+void AppDelegate::toggleIsland() {}
+
+void AppDelegate::openLibrary()
+{
+    m_previousApp = Foreground::previousApp(m_previousApp);
+}
+
+void AppDelegate::paste(const Clip &clip)
+{
+    m_monitor->write(clip);
+    Paster::postPaste(clip);
+}
+
+void AppDelegate::enqueue(const QList<Clip> &clips, bool fromLibrary)
+{
+    m_queue.append(clips);
+    // From the Library the user goes back to their app and presses the queue shortcut there.
+    if (fromLibrary && m_previousApp) {
+        if (platform::Workspace *workspace = platform::services().workspace)
+            workspace->activate(*m_previousApp);
+    }
+}
+
+void AppDelegate::pasteNextInQueue()
+{
+    if (const std::optional<Clip> clip = m_queue.takeNext(*m_store)) {
+        paste(*clip);
+        return;
+    }
+    if (platform::AlertSound *sound = platform::services().alertSound)
+        sound->beep();
+}
+
+void AppDelegate::clearQueue()
+{
+    m_queue.clear();
+}
+
+void AppDelegate::pruneQueue()
+{
+    m_queue.prune(*m_store);
+}
+
+void AppDelegate::registerHotKeys()
+{
+    m_hotKeys.clear(); // released before anything new is grabbed
+    m_hotKeys.push_back(std::make_unique<HotKey>(islandHotKeyId, GlobalShortcuts::current(GlobalShortcut::island),
+                                                 [this] { toggleIsland(); }));
+    const QList<KeyCombo> quickPaste = KeyCombo::quickPasteCombos(Prefs::quickPasteModifiers());
+    for (int digit = 1; digit <= 5; ++digit) {
+        m_hotKeys.push_back(std::make_unique<HotKey>(quickPasteBaseId + quint32(digit), quickPaste[digit - 1],
+                                                     [this, digit] { this->quickPaste(digit); }));
+    }
+    m_hotKeys.push_back(std::make_unique<HotKey>(queueHotKeyId, GlobalShortcuts::current(GlobalShortcut::queue),
+                                                 [this] { pasteNextInQueue(); }));
+    m_hotKeys.push_back(std::make_unique<HotKey>(libraryHotKeyId, GlobalShortcuts::current(GlobalShortcut::library),
+                                                 [this] { openLibrary(); }));
+}
+
+void AppDelegate::quickPaste(int n)
+{
+    // Only the last-used time counts: pinned clips have no precedence here.
+    const Result<QList<Clip>> recent = m_store->recentOwn(n);
+    if (!recent || recent.value().size() < n)
+        return;
+    paste(recent.value().last());
+}
+
+Result<void> AppDelegate::setShortcut(const Clip &clip, const std::optional<KeyCombo> &combo)
+{
+    const std::optional<QString> stored = combo ? std::optional(combo->storage()) : std::nullopt;
+    if (Result<void> written = m_store->setShortcut(clip.id, stored); !written)
+        return written;
+    m_clipShortcuts->reload();
+    Log::write(u"shortcut " + (combo ? combo->display() : u"cleared"_qs) + u" for " + clip.summary());
+    return {};
+}
+
+void AppDelegate::recordingChanged(bool recording)
+{
+    if (recording) {
+        m_hotKeys.clear();
+        m_clipShortcuts->clear();
+        return;
+    }
+    registerHotKeys();
+    m_clipShortcuts->reload();
+}
+
 void AppDelegate::buildMenu()
 {
     m_menu = std::make_unique<QMenu>();
     m_countItem = m_menu->addAction(QString());
     m_countItem->setEnabled(false);
+    m_queueItem = m_menu->addAction(QString(), this, &AppDelegate::clearQueue);
     m_menu->addSeparator();
     m_menu->addAction(u"Quit Snipwell"_qs, QKeySequence(u"Ctrl+Q"_qs), qApp, &QApplication::quit);
     connect(m_menu.get(), &QMenu::aboutToShow, this, &AppDelegate::refreshMenu);
@@ -102,4 +206,7 @@ void AppDelegate::refreshMenu()
 {
     const Result<int> count = m_store->count();
     m_countItem->setText(count ? QString::number(count.value()) + u" clips stashed" : u"History unavailable"_qs);
+    m_queueItem->setVisible(m_queue.count() > 0);
+    m_queueItem->setText(u"Clear Paste Queue (" + QString::number(m_queue.count()) + u" left, " +
+                         GlobalShortcuts::current(GlobalShortcut::queue).plainName() + u" pastes the next)");
 }

@@ -1,22 +1,35 @@
 #pragma once
 
 #include "capture/Monitor.h"
+#include "paste/ClipShortcuts.h"
+#include "paste/HotKey.h"
+#include "paste/PasteQueue.h"
+#include "platform/Workspace.h"
 #include "store/Store.h"
 
 #include <QObject>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QAction;
 class QMenu;
 class QSystemTrayIcon;
 
 // Owns the tray app's long-lived parts and starts them in the launch order: the log's
-// header line, the history, the clipboard monitor, the "changed" signal from the MCP
-// server, and the tray icon with its menu. Main thread only.
+// header line, the history, the clipboard monitor, the paste queue, the global shortcuts,
+// the tray icon with its menu and the "changed" signal from the MCP server. Also the app's
+// commands that several parts call. Main thread only.
 class AppDelegate : public QObject {
     Q_OBJECT
 public:
+    // Ids of the app-wide hot keys; quick paste of digit d is quickPasteBaseId + d.
+    static constexpr quint32 islandHotKeyId = 1;
+    static constexpr quint32 queueHotKeyId = 2;
+    static constexpr quint32 libraryHotKeyId = 3;
+    static constexpr quint32 quickPasteBaseId = 10;
+
     explicit AppDelegate(QObject *parent = nullptr);
     ~AppDelegate() override;
 
@@ -24,13 +37,48 @@ public:
     // been told; the app should quit).
     bool launch();
 
+    // The parts, for the windows that come later and for tests. Null before launch().
+    Store *store() const { return m_store.get(); }
+    Monitor *monitor() const { return m_monitor.get(); }
+    PasteQueue &queue() { return m_queue; }
+    const std::vector<std::unique_ptr<HotKey>> &hotKeys() const { return m_hotKeys; }
+    ClipShortcuts *clipShortcuts() const { return m_clipShortcuts.get(); }
+
+    // Shows or hides the island. The island panel is not built yet: until it is, the
+    // shortcut reaches this command and nothing opens.
+    void toggleIsland();
+    // Remembers the app the user was in, then shows the Library (not built yet).
+    void openLibrary();
+
+    // The paste queue's commands.
+    void enqueue(const QList<Clip> &clips, bool fromLibrary);
+    void pasteNextInQueue();
+    void clearQueue();
+    void pruneQueue();
+
+    // Drops and registers again the island, queue and Library shortcuts and quick paste.
+    void registerHotKeys();
+    // Pastes the n-th most recent clip the user copied (1 to 5); nothing when there are fewer.
+    void quickPaste(int n);
+    // Gives the clip the combination (none clears it), moving it from any other clip.
+    Result<void> setShortcut(const Clip &clip, const std::optional<KeyCombo> &combo);
+    // While a shortcut is recorded in Settings, none of the program's shortcuts is grabbed.
+    void recordingChanged(bool recording);
+
 private:
     void buildMenu();
     void refreshMenu();
+    // Puts the clip on the clipboard and pastes it into the frontmost app.
+    void paste(const Clip &clip);
 
+    PasteQueue m_queue;
+    std::vector<std::unique_ptr<HotKey>> m_hotKeys;
     std::unique_ptr<Store> m_store;
     std::unique_ptr<Monitor> m_monitor;
+    std::unique_ptr<ClipShortcuts> m_clipShortcuts;
+    std::optional<platform::RunningApp> m_previousApp;
     std::unique_ptr<QMenu> m_menu;
     QAction *m_countItem = nullptr;
+    QAction *m_queueItem = nullptr;
     QSystemTrayIcon *m_status = nullptr;
 };

@@ -7,9 +7,11 @@
 #include "platform/linux/ClipboardServer.h"
 #include "platform/linux/DBusChangeNotifier.h"
 #include "platform/linux/DetachedClipboard.h"
+#include "platform/linux/QtAlertSound.h"
 #include "platform/linux/QtPasteboard.h"
 #include "platform/linux/SessionBus.h"
 #include "platform/linux/X11Workspace.h"
+#include "platform/linux/XcbHotKeyService.h"
 #include "platform/linux/XTestKeyPoster.h"
 #include "platform/linux/XkbKeyboardLayout.h"
 
@@ -57,22 +59,24 @@ int runTrayApp(int argc, char **argv)
     X11Workspace workspace;
     XTestKeyPoster keyPoster;
     XkbKeyboardLayout keyboardLayout;
+    XcbHotKeyService hotKeys;
     DBusChangeNotifier changeNotifier;
+    QtAlertSound alertSound;
     platform::Services services;
     services.pasteboard = &pasteboard;
     services.workspace = &workspace;
     services.keyPoster = &keyPoster;
     services.permissions = &keyPoster;
     services.keyboardLayout = &keyboardLayout;
+    services.hotKeys = &hotKeys;
     services.changeNotifier = &changeNotifier;
+    services.alertSound = &alertSound;
     platform::install(services);
 
     AppDelegate delegate;
     if (!delegate.launch())
         return 1;
-    const int status = app.exec();
-    platform::install({});
-    return status;
+    return app.exec();
 }
 
 } // namespace

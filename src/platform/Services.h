@@ -2,6 +2,7 @@
 
 namespace platform {
 
+class AlertSound;
 class ChangeNotifier;
 class HotKeyService;
 class KeyboardLayout;
@@ -29,6 +30,7 @@ struct Services {
     ChangeNotifier *changeNotifier = nullptr;
     LoginItem *loginItem = nullptr;
     Updater *updater = nullptr;
+    AlertSound *alertSound = nullptr;
 };
 
 // Installs the services the static namespaces reach the desktop through.

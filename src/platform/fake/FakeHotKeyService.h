@@ -7,8 +7,9 @@
 
 namespace platform {
 
-// Grabs held in memory. Control side: refuse() makes a combination's grab fail as if
-// another client held it; press() delivers a press of a grabbed combination.
+// Grabs held in memory. A combination already grabbed is refused. Control side: refuse()
+// makes a combination's grab fail as if another client held it; press() delivers a press
+// of a grabbed combination.
 class FakeHotKeyService : public HotKeyService {
 public:
     struct Grab {
@@ -42,6 +43,10 @@ public:
     {
         if (m_refused.contains({keyCode, modifiers}))
             return refusedStatus;
+        for (const Grab &grab : std::as_const(m_grabs)) {
+            if (grab.keyCode == keyCode && grab.modifiers == modifiers)
+                return refusedStatus; // one grab per combination, as on X
+        }
         handle = ++m_lastHandle;
         m_grabs.insert(handle, {keyCode, modifiers, id});
         return 0;

@@ -1,0 +1,67 @@
+#include "HotKey.h"
+
+#include "core/Log.h"
+#include "platform/HotKeyService.h"
+#include "platform/Services.h"
+
+#include <QCoreApplication>
+#include <QHash>
+
+namespace {
+
+// The actions of the live hot keys, by id.
+QHash<quint32, HotKey::Action> &handlers()
+{
+    static QHash<quint32, HotKey::Action> table;
+    return table;
+}
+
+// The service the press handler was given to; a newly installed service gets it too.
+platform::HotKeyService *handlerInstalledOn = nullptr;
+
+void installHandler(platform::HotKeyService &service)
+{
+    if (handlerInstalledOn == &service)
+        return;
+    handlerInstalledOn = &service;
+    service.setPressHandler([](int id) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [id] {
+                const auto action = handlers().constFind(quint32(id));
+                if (action != handlers().cend() && *action)
+                    (*action)();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+// Reported when the process has no hot-key service (no display).
+constexpr int noServiceStatus = -1;
+
+} // namespace
+
+HotKey::HotKey(quint32 id, const KeyCombo &combo, Action action) : m_id(id)
+{
+    handlers().insert(id, std::move(action));
+    platform::HotKeyService *service = platform::services().hotKeys;
+    int status = noServiceStatus;
+    if (service) {
+        installHandler(*service);
+        quint64 handle = 0;
+        status = service->registerHotKey(quint32(combo.keyCode), quint32(combo.modifiers), int(id), handle);
+        if (status == 0)
+            m_handle = handle;
+    }
+    if (status != 0)
+        Log::write(u"hotkey " + QString::number(id) + u" not registered (" + QString::number(status) + u')');
+}
+
+HotKey::~HotKey()
+{
+    if (m_handle) {
+        if (platform::HotKeyService *service = platform::services().hotKeys)
+            service->unregisterHotKey(*m_handle);
+    }
+    handlers().remove(m_id);
+}
