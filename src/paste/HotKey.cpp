@@ -16,14 +16,10 @@ QHash<quint32, HotKey::Action> &handlers()
     return table;
 }
 
-// The service the press handler was given to; a newly installed service gets it too.
-platform::HotKeyService *handlerInstalledOn = nullptr;
-
+// The service keeps one handler, the same for every key; handing it over with each
+// registration also covers a service installed after the first keys were made.
 void installHandler(platform::HotKeyService &service)
 {
-    if (handlerInstalledOn == &service)
-        return;
-    handlerInstalledOn = &service;
     service.setPressHandler([](int id) {
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),

@@ -32,21 +32,7 @@ protected:
         m_pasteboard.copy(textContent("on the clipboard before launch"));
         m_monitor = std::make_unique<Monitor>(m_pasteboard, m_workspace, *m_store);
         m_monitor->setOnSaved([this](const Clip &clip) { m_saved.append(clip); });
-        Log::drain();
-        QFile::remove(Log::path());
-    }
-
-    // The log lines written since the test began, without their time stamps.
-    static QStringList logLines()
-    {
-        Log::drain();
-        QFile file(Log::path());
-        QStringList lines;
-        if (file.open(QIODevice::ReadOnly)) {
-            for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts))
-                lines << line.section(u' ', 1);
-        }
-        return lines;
+        clearLog();
     }
 
     QList<Clip> history() { return m_store->recent(20).value(); }
@@ -66,7 +52,7 @@ TEST_F(MonitorTest, textOnTheClipboardAtLaunchIsNotSaved)
 {
     m_monitor->tick();
     EXPECT_TRUE(history().isEmpty());
-    EXPECT_TRUE(logLines().isEmpty());
+    EXPECT_TRUE(logMessages().isEmpty());
 
     m_pasteboard.copy({{u"text/plain"_qs, "hello"}, {u"text/rtf"_qs, "{\\rtf1 hello}"}});
     m_monitor->tick();
@@ -74,7 +60,7 @@ TEST_F(MonitorTest, textOnTheClipboardAtLaunchIsNotSaved)
     EXPECT_EQ(history().first().text, u"hello"_qs);
     EXPECT_EQ(history().first().rtf, QByteArray("{\\rtf1 hello}"));
     EXPECT_EQ(history().first().sourceBundleID, u"org.gnome.TextEditor"_qs);
-    EXPECT_EQ(logLines(), QStringList{u"change 2: saved text, 5 chars from Text Editor"_qs});
+    EXPECT_EQ(logMessages(), QStringList{u"change 2: saved text, 5 chars from Text Editor"_qs});
 }
 
 TEST_F(MonitorTest, sameTextTwiceIsSavedThenMovedUp)
@@ -86,7 +72,7 @@ TEST_F(MonitorTest, sameTextTwiceIsSavedThenMovedUp)
     m_monitor->tick();
     EXPECT_EQ(history().size(), 1);
     EXPECT_EQ(m_saved.size(), 1) << "onSaved only for a new clip";
-    EXPECT_EQ(logLines(), (QStringList{u"change 2: saved text, 5 chars from Text Editor"_qs,
+    EXPECT_EQ(logMessages(), (QStringList{u"change 2: saved text, 5 chars from Text Editor"_qs,
                                        u"change 3: moved up text, 5 chars from ?"_qs}));
 }
 
@@ -103,7 +89,7 @@ TEST_F(MonitorTest, ignoredAppsAndMarkedContentAreSkipped)
     m_monitor->tick();
 
     EXPECT_TRUE(history().isEmpty());
-    EXPECT_EQ(logLines(), (QStringList{u"change 2: skipped, ignored app org.keepassxc.KeePassXC"_qs,
+    EXPECT_EQ(logMessages(), (QStringList{u"change 2: skipped, ignored app org.keepassxc.KeePassXC"_qs,
                                        u"change 3: skipped, marked x-kde-passwordManagerHint"_qs,
                                        u"change 4: skipped, marked org.nspasteboard.ConcealedType"_qs}));
 }
@@ -118,7 +104,7 @@ TEST_F(MonitorTest, filesWinOverTheirIconAndName)
     ASSERT_EQ(history().size(), 1);
     EXPECT_EQ(history().first().kind, Clip::Kind::files);
     EXPECT_EQ(history().first().text, u"/home/u/a b.txt\n/home/u/c.txt"_qs);
-    EXPECT_EQ(logLines(), QStringList{u"change 2: saved 2 file(s) from Text Editor"_qs});
+    EXPECT_EQ(logMessages(), QStringList{u"change 2: saved 2 file(s) from Text Editor"_qs});
 }
 
 TEST_F(MonitorTest, imagesUpToTwentyFiveMebibytes)
@@ -143,7 +129,7 @@ TEST_F(MonitorTest, imagesUpToTwentyFiveMebibytes)
     m_monitor->tick();
     EXPECT_EQ(history().size(), 2);
     EXPECT_EQ(history().first().text, u"caption"_qs) << "an oversized image with text is saved as text";
-    EXPECT_EQ(logLines(), (QStringList{u"change 2: saved image 30x20 from Text Editor"_qs,
+    EXPECT_EQ(logMessages(), (QStringList{u"change 2: saved image 30x20 from Text Editor"_qs,
                                        u"change 3: nothing readable"_qs,
                                        u"change 4: saved text, 7 chars from Text Editor"_qs,
                                        u"change 5: nothing readable"_qs}));
@@ -165,7 +151,7 @@ TEST_F(MonitorTest, ownWritesAreNotCapturedButMarkTheClipUsed)
     EXPECT_EQ(m_pasteboard.text(), u"first"_qs);
     EXPECT_EQ(history().size(), 2);
     EXPECT_EQ(history().first().id, first.id) << "written back, the clip moves to the top";
-    EXPECT_EQ(logLines().size(), 2) << "an own write logs nothing";
+    EXPECT_EQ(logMessages().size(), 2) << "an own write logs nothing";
 }
 
 TEST_F(MonitorTest, velvixCopiesWithoutALinkHaveNoPane)

@@ -1,101 +1,10 @@
 // The tray app end to end: the real snipwell on this binary's private Xvfb, with openbox,
 // a private session bus, real clipboard peers (xclip) and a private home.
-#include "TestEnvironment.h"
-#include "XServer.h"
-#include "core/Paths.h"
-#include "platform/Services.h"
+#include "TrayAppFixture.h"
 #include "platform/linux/X11Workspace.h"
-#include "store/Store.h"
 
-#include <QFile>
-#include <QDir>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QThread>
 #include <QWindow>
-
-#include <gtest/gtest.h>
-
-namespace {
-
-class TrayAppTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_windowManager.isRunning());
-        m_bus.start(u"dbus-daemon"_qs, {u"--session"_qs, u"--nofork"_qs, u"--print-address=1"_qs});
-        ASSERT_TRUE(m_bus.waitForReadyRead(10000));
-        m_busAddress = m_bus.readLine().trimmed();
-    }
-
-    void TearDown() override
-    {
-        for (QProcess *process : {&m_app, &m_bus}) {
-            process->terminate();
-            if (!process->waitForFinished(5000))
-                process->kill();
-        }
-    }
-
-    QProcessEnvironment environment() const
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"HOME"_qs, m_home.path());
-        environment.insert(u"XDG_CONFIG_HOME"_qs, m_home.path() + u"/.config");
-        environment.insert(u"XDG_DATA_HOME"_qs, m_home.path() + u"/.local/share");
-        environment.insert(u"XDG_STATE_HOME"_qs, m_home.path() + u"/.local/state");
-        environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_qs, QString::fromUtf8(m_busAddress));
-        return environment;
-    }
-
-    void writePreferences(const QJsonObject &preferences)
-    {
-        QDir().mkpath(m_home.path() + u"/.config/Snipwell");
-        QFile file(m_home.path() + u"/.config/Snipwell/Snipwell.json");
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(QJsonDocument(preferences).toJson());
-    }
-
-    void startApp()
-    {
-        m_app.setProcessEnvironment(environment());
-        m_app.start(QStringLiteral(SNIPWELL_BIN), {});
-        ASSERT_TRUE(m_app.waitForStarted(5000));
-        ASSERT_TRUE(waitUntil([this] { return logText().contains("---- Snipwell"); }, 10000)) << "the app did not start";
-    }
-
-    QByteArray logText() const
-    {
-        QFile file(m_home.path() + u"/.local/state/Snipwell/Snipwell.log");
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    // Waits for a log line that contains the text.
-    bool logged(const QByteArray &text, int timeoutMs = 3000) const
-    {
-        return waitUntil([&] { return logText().contains(text); }, timeoutMs);
-    }
-
-    QList<Clip> history() const
-    {
-        Result<std::unique_ptr<Store>> store = Store::open(m_home.path() + u"/.local/share/Snipwell", 5000);
-        if (!store)
-            return {};
-        const Result<QList<Clip>> clips = store.value()->recent(50);
-        return clips ? clips.value() : QList<Clip>();
-    }
-
-    QTemporaryDir m_home;
-    WindowManager m_windowManager;
-    QProcess m_bus;
-    QProcess m_app;
-    QByteArray m_busAddress;
-};
-
-} // namespace
 
 // Guards against: copies lost, saved twice, or saved from places that must stay private.
 TEST_F(TrayAppTest, copiesBecomeClipsUnlessPrivateOrEmpty)

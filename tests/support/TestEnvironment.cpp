@@ -1,4 +1,7 @@
 #include "TestEnvironment.h"
+#include "core/Log.h"
+
+#include <QFile>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -80,4 +83,22 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
         QThread::msleep(1);
     }
     return true;
+}
+
+void clearLog()
+{
+    Log::drain();
+    QFile::remove(Log::path());
+}
+
+QStringList logMessages()
+{
+    Log::drain();
+    QFile file(Log::path());
+    QStringList lines;
+    if (file.open(QIODevice::ReadOnly)) {
+        for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts))
+            lines << line.section(u' ', 1);
+    }
+    return lines;
 }

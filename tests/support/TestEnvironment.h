@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -39,3 +40,9 @@ QByteArray pasteWithXclip(const QString &type = QStringLiteral("UTF8_STRING"));
 
 // Runs the Qt event loop until the condition holds or timeoutMs passes. Returns the condition.
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 5000);
+
+// Empties the app's log (after writing out what is queued), so a test sees only its own lines.
+void clearLog();
+
+// The log's lines since clearLog(), without their time stamps.
+QStringList logMessages();

@@ -1,0 +1,76 @@
+// The app's global shortcuts end to end: xdotool presses them as a user would, and the clips
+// are pasted into another program's focused line edit.
+#include "TrayAppFixture.h"
+#include "paste/KeyCombo.h"
+#include "platform/linux/X11Workspace.h"
+
+#include <QJsonArray>
+
+namespace {
+
+bool xdotoolKey(const QString &keys)
+{
+    QProcess xdotool;
+    xdotool.start(u"xdotool"_qs, {u"key"_qs, keys});
+    return xdotool.waitForFinished(10000) && xdotool.exitCode() == 0;
+}
+
+Clip textClip(const QString &text, int minutesAgo)
+{
+    return Clip::make(Clip::Kind::text, text, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                      false, QDateTime::currentDateTimeUtc().addSecs(-60 * minutesAgo));
+}
+
+} // namespace
+
+// Guards against: shortcuts that never reach the app, or that paste the wrong clip.
+TEST_F(TrayAppTest, shortcutsPasteIntoTheFocusedApp)
+{
+    // The history before launch: two queued clips, one with its own shortcut, the latest copy.
+    const Clip queuedA = textClip(u"[queued A]"_qs, 30), queuedB = textClip(u"[queued B]"_qs, 20);
+    Clip ownKey = textClip(u"[own key]"_qs, 10);
+    const KeyCombo superAltK{40, KeyCombo::control | KeyCombo::option};
+    ownKey.shortcut = superAltK.storage();
+    {
+        std::unique_ptr<Store> store = std::move(Store::open(m_home.path() + u"/.local/share/Snipwell", 5000)).value();
+        for (const Clip &clip : {queuedA, queuedB, ownKey, textClip(u"[latest]"_qs, 1)})
+            ASSERT_TRUE(store->add(clip, std::nullopt).ok());
+    }
+    writePreferences({{u"pasteQueue"_qs, QJsonArray{queuedA.id, queuedB.id}}});
+    startApp();
+
+    QProcess target;
+    target.start(QStringLiteral(PASTE_TARGET_BIN), {});
+    ASSERT_TRUE(target.waitForStarted(5000));
+    X11Workspace workspace;
+    ASSERT_TRUE(waitUntil([&] {
+        const std::optional<platform::RunningApp> app = workspace.frontmostApp();
+        return app && app->pid == target.processId();
+    })) << "the line edit's window is the active one";
+
+    // What the line edit holds, read until it ends with the expected text.
+    QByteArray shown;
+    const auto showsAtEnd = [&](const QByteArray &expectedEnd, int timeoutMs) {
+        return waitUntil([&] {
+            shown += target.readAllStandardOutput();
+            return shown.trimmed().endsWith(expectedEnd);
+        }, timeoutMs);
+    };
+    // The app grabs its keys at the end of its launch: press until it answers.
+    bool answered = false;
+    for (int attempt = 0; attempt < 10 && !answered; ++attempt) {
+        ASSERT_TRUE(xdotoolKey(u"ctrl+super+1"_qs));
+        answered = showsAtEnd("[latest]", 1000);
+    }
+    EXPECT_TRUE(answered) << shown.toStdString();
+
+    // Each of these pastes once, so each is pressed once.
+    ASSERT_TRUE(xdotoolKey(u"ctrl+super+n"_qs));
+    EXPECT_TRUE(showsAtEnd("[queued A]", 5000)) << shown.toStdString();
+    ASSERT_TRUE(xdotoolKey(u"ctrl+super+n"_qs));
+    EXPECT_TRUE(showsAtEnd("[queued B]", 5000)) << shown.toStdString();
+    ASSERT_TRUE(xdotoolKey(u"super+alt+k"_qs));
+    EXPECT_TRUE(showsAtEnd("[own key]", 5000)) << shown.toStdString();
+    target.terminate();
+    target.waitForFinished(5000);
+}

@@ -1,0 +1,115 @@
+// Global shortcuts as key grabs on this binary's private Xvfb, pressed with xdotool (XTEST),
+// as another program would see the keyboard.
+#include "TestEnvironment.h"
+#include "platform/linux/XcbHotKeyService.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr quint32 ctrlSuper = 0x1100; // the stored Command + Control bits
+constexpr quint32 keyV = 9, keyN = 45;
+
+bool xdotool(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(u"xdotool"_qs, arguments);
+    return process.waitForFinished(10000) && process.exitCode() == 0;
+}
+
+bool setLayout(const QString &layout)
+{
+    QProcess setxkbmap;
+    setxkbmap.start(u"setxkbmap"_qs, {layout});
+    return setxkbmap.waitForFinished(10000) && setxkbmap.exitCode() == 0;
+}
+
+class XcbHotKeyServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_service.setPressHandler([this](int id) { m_pressed.append(id); });
+    }
+
+    void TearDown() override { ASSERT_TRUE(setLayout(u"us"_qs)); }
+
+    // Presses the keys and waits for the presses that follow to arrive (or for 300 ms of quiet).
+    QList<int> pressAndCollect(const QString &keys)
+    {
+        m_pressed.clear();
+        EXPECT_TRUE(xdotool({u"key"_qs, keys}));
+        waitUntil([] { return false; }, 300);
+        return m_pressed;
+    }
+
+    XcbHotKeyService m_service;
+    QList<int> m_pressed;
+};
+
+} // namespace
+
+TEST_F(XcbHotKeyServiceTest, aGrabbedCombinationIsDeliveredByIdWhateverTheLocks)
+{
+    platform::HotKeyService::Handle island = 0, queue = 0;
+    ASSERT_EQ(m_service.registerHotKey(keyV, ctrlSuper, 1, island), 0);
+    ASSERT_EQ(m_service.registerHotKey(keyN, ctrlSuper, 2, queue), 0);
+
+    EXPECT_EQ(pressAndCollect(u"ctrl+super+v"_qs), QList<int>{1});
+    EXPECT_EQ(pressAndCollect(u"ctrl+super+n"_qs), QList<int>{2});
+    EXPECT_EQ(pressAndCollect(u"ctrl+v"_qs), QList<int>()) << "other modifiers are another combination";
+    EXPECT_EQ(pressAndCollect(u"ctrl+super+shift+v"_qs), QList<int>());
+
+    for (const QString &lock : {u"Caps_Lock"_qs, u"Num_Lock"_qs}) {
+        ASSERT_TRUE(xdotool({u"key"_qs, lock}));
+        EXPECT_EQ(pressAndCollect(u"ctrl+super+v"_qs), QList<int>{1}) << lock.toStdString() << " on";
+    }
+    ASSERT_TRUE(xdotool({u"key"_qs, u"Caps_Lock"_qs, u"Num_Lock"_qs}));
+
+    m_service.unregisterHotKey(island);
+    EXPECT_EQ(pressAndCollect(u"ctrl+super+v"_qs), QList<int>());
+    EXPECT_EQ(pressAndCollect(u"ctrl+super+n"_qs), QList<int>{2});
+    m_service.unregisterHotKey(queue);
+}
+
+TEST_F(XcbHotKeyServiceTest, aCombinationHeldElsewhereIsRefused)
+{
+    platform::HotKeyService::Handle handle = 0, other = 0;
+    ASSERT_EQ(m_service.registerHotKey(keyV, ctrlSuper, 1, handle), 0);
+
+    XcbHotKeyService otherClient;
+    EXPECT_EQ(otherClient.registerHotKey(keyV, ctrlSuper, 7, other), XcbHotKeyService::refusedStatus);
+    EXPECT_EQ(m_service.registerHotKey(keyV, ctrlSuper, 9, other), XcbHotKeyService::refusedStatus)
+        << "this program's own combination";
+    EXPECT_EQ(m_service.registerHotKey(10, ctrlSuper, 9, other), XcbHotKeyService::unknownKeyStatus);
+    EXPECT_EQ(pressAndCollect(u"ctrl+super+v"_qs), QList<int>{1}) << "the refusals left the first grab alone";
+
+    m_service.unregisterHotKey(handle);
+    EXPECT_EQ(otherClient.registerHotKey(keyV, ctrlSuper, 7, other), 0) << "released for other programs";
+    otherClient.unregisterHotKey(other);
+}
+
+TEST_F(XcbHotKeyServiceTest, grabsAreMadeAgainWhenTheKeyboardMappingChanges)
+{
+    platform::HotKeyService::Handle handle = 0;
+    ASSERT_EQ(m_service.registerHotKey(keyV, ctrlSuper, 1, handle), 0);
+    ASSERT_TRUE(setLayout(u"de"_qs));
+    waitUntil([] { return false; }, 300); // the mapping notices arrive
+    // The V position types V on a German layout as well.
+    EXPECT_EQ(pressAndCollect(u"ctrl+super+v"_qs), QList<int>{1});
+    m_service.unregisterHotKey(handle);
+}
+
+TEST_F(XcbHotKeyServiceTest, holdingACombinationCountsOnce)
+{
+    platform::HotKeyService::Handle handle = 0;
+    ASSERT_EQ(m_service.registerHotKey(keyV, ctrlSuper, 1, handle), 0);
+    m_pressed.clear();
+    ASSERT_TRUE(xdotool({u"keydown"_qs, u"ctrl+super+v"_qs}));
+    waitUntil([] { return false; }, 1500); // past the server's repeat delay
+    ASSERT_TRUE(xdotool({u"keyup"_qs, u"ctrl+super+v"_qs}));
+    waitUntil([] { return false; }, 200);
+    EXPECT_EQ(m_pressed, QList<int>{1});
+    m_service.unregisterHotKey(handle);
+}
