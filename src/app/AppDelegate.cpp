@@ -80,8 +80,24 @@ bool AppDelegate::launch()
     }
     m_store = std::move(store).value();
 
+    m_textReader = std::make_unique<TextReader>(*m_store, *services.textRecognizer);
+    m_summarizer = std::make_unique<Summarizer>(*m_store, *services.languageModel);
+    m_textReader->setOnRead([this](const Clip &clip) { m_summarizer->process(clip); });
+
     m_monitor = std::make_unique<Monitor>(*services.pasteboard, *services.workspace, *m_store);
+    m_monitor->setOnSaved([this](const Clip &clip) {
+        m_textReader->read(clip);
+        m_summarizer->process(clip);
+    });
     m_monitor->start();
+
+    m_screenshots = std::make_unique<Screenshots>(*m_store, [this](const Clip &clip) { m_textReader->read(clip); });
+    m_screenshots->start();
+
+    // Clips saved while the app was not running.
+    m_textReader->catchUp();
+    m_summarizer->catchUp();
+    m_summarizer->logAvailability();
 
     pruneQueue();
     m_clipShortcuts = std::make_unique<ClipShortcuts>(*m_store, [this](const Clip &clip) { paste(clip); });

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "capture/Monitor.h"
+#include "capture/Screenshots.h"
+#include "enrich/Summarizer.h"
+#include "enrich/TextReader.h"
 #include "paste/ClipShortcuts.h"
 #include "paste/HotKey.h"
 #include "paste/PasteQueue.h"
@@ -18,8 +21,9 @@ class QMenu;
 class QSystemTrayIcon;
 
 // Owns the tray app's long-lived parts and starts them in the launch order: the log's
-// header line, the history, the clipboard monitor, the paste queue, the global shortcuts,
-// the tray icon with its menu and the "changed" signal from the MCP server. Also the app's
+// header line, the history, the text reader and title writer, the clipboard monitor, the
+// screenshot watcher, the paste queue, the global shortcuts, the tray icon with its menu
+// and the "changed" signal from the MCP server. Also the app's
 // commands that several parts call. Main thread only.
 class AppDelegate : public QObject {
     Q_OBJECT
@@ -40,6 +44,9 @@ public:
     // The parts, for the windows that come later and for tests. Null before launch().
     Store *store() const { return m_store.get(); }
     Monitor *monitor() const { return m_monitor.get(); }
+    TextReader *textReader() const { return m_textReader.get(); }
+    Summarizer *summarizer() const { return m_summarizer.get(); }
+    Screenshots *screenshots() const { return m_screenshots.get(); }
     PasteQueue &queue() { return m_queue; }
     const std::vector<std::unique_ptr<HotKey>> &hotKeys() const { return m_hotKeys; }
     ClipShortcuts *clipShortcuts() const { return m_clipShortcuts.get(); }
@@ -74,7 +81,10 @@ private:
     PasteQueue m_queue;
     std::vector<std::unique_ptr<HotKey>> m_hotKeys;
     std::unique_ptr<Store> m_store;
+    std::unique_ptr<TextReader> m_textReader;
+    std::unique_ptr<Summarizer> m_summarizer;
     std::unique_ptr<Monitor> m_monitor;
+    std::unique_ptr<Screenshots> m_screenshots;
     std::unique_ptr<ClipShortcuts> m_clipShortcuts;
     std::optional<platform::RunningApp> m_previousApp;
     std::unique_ptr<QMenu> m_menu;

@@ -7,9 +7,11 @@
 #include "platform/linux/ClipboardServer.h"
 #include "platform/linux/DBusChangeNotifier.h"
 #include "platform/linux/DetachedClipboard.h"
+#include "platform/linux/LocalLanguageModel.h"
 #include "platform/linux/QtAlertSound.h"
 #include "platform/linux/QtPasteboard.h"
 #include "platform/linux/SessionBus.h"
+#include "platform/linux/TesseractTextRecognizer.h"
 #include "platform/linux/X11Workspace.h"
 #include "platform/linux/XcbHotKeyService.h"
 #include "platform/linux/XTestKeyPoster.h"
@@ -62,6 +64,8 @@ int runTrayApp(int argc, char **argv)
     XcbHotKeyService hotKeys;
     DBusChangeNotifier changeNotifier;
     QtAlertSound alertSound;
+    TesseractTextRecognizer textRecognizer;
+    LocalLanguageModel languageModel;
     platform::Services services;
     services.pasteboard = &pasteboard;
     services.workspace = &workspace;
@@ -71,6 +75,8 @@ int runTrayApp(int argc, char **argv)
     services.hotKeys = &hotKeys;
     services.changeNotifier = &changeNotifier;
     services.alertSound = &alertSound;
+    services.textRecognizer = &textRecognizer;
+    services.languageModel = &languageModel;
     platform::install(services);
 
     AppDelegate delegate;

@@ -10,7 +10,9 @@
 #include "platform/fake/FakeHotKeyService.h"
 #include "platform/fake/FakeKeyPoster.h"
 #include "platform/fake/FakeKeyboardLayout.h"
+#include "platform/fake/FakeLanguageModel.h"
 #include "platform/fake/FakePasteboard.h"
+#include "platform/fake/FakeTextRecognizer.h"
 #include "platform/fake/FakeWorkspace.h"
 
 #include "TestEnvironment.h"
@@ -43,6 +45,8 @@ protected:
         services.hotKeys = &m_hotKeys;
         services.alertSound = &m_sound;
         services.keyboardLayout = &m_layout;
+        services.textRecognizer = &m_recognizer;
+        services.languageModel = &m_model;
         m_layout.setCharacter(keyK, u"k"_qs);
         platform::install(services);
         m_workspace.setFrontmost(m_editor);
@@ -106,6 +110,8 @@ protected:
     platform::FakeHotKeyService m_hotKeys;
     platform::FakeAlertSound m_sound;
     platform::FakeKeyboardLayout m_layout;
+    platform::FakeTextRecognizer m_recognizer;
+    platform::FakeLanguageModel m_model;
     std::unique_ptr<AppDelegate> m_delegate;
     const platform::RunningApp m_editor{u"org.gnome.TextEditor"_qs, u"Text Editor"_qs, 100, 1};
 };

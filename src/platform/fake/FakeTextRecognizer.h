@@ -22,7 +22,7 @@ public:
         ++m_reads;
         const auto it = m_recognitions.constFind(encodedImage);
         if (it == m_recognitions.cend())
-            return Error{QStringLiteral("the image cannot be decoded")};
+            return Error{QStringLiteral("the image cannot be decoded"), notAnImage};
         return *it;
     }
 

@@ -1,0 +1,112 @@
+#include "TesseractTextRecognizer.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <ZXing/ReadBarcode.h>
+#include <omp.h>
+#include <tesseract/baseapi.h>
+#include <tesseract/resultiterator.h>
+
+#include <algorithm>
+
+namespace {
+
+// Lines Tesseract is less sure of than this are the patterns of pictures and codes read as
+// letters, not text.
+constexpr float minimumLineConfidence = 40.0f;
+
+QStringList textLines(tesseract::TessBaseAPI &api)
+{
+    QStringList lines;
+    std::unique_ptr<tesseract::ResultIterator> line(api.GetIterator());
+    if (!line)
+        return lines;
+    do {
+        if (line->Confidence(tesseract::RIL_TEXTLINE) < minimumLineConfidence)
+            continue;
+        const std::unique_ptr<char[]> text(line->GetUTF8Text(tesseract::RIL_TEXTLINE));
+        const QString trimmed = text ? QString::fromUtf8(text.get()).trimmed() : QString();
+        if (!trimmed.isEmpty())
+            lines.append(trimmed);
+    } while (line->Next(tesseract::RIL_TEXTLINE));
+    return lines;
+}
+
+QStringList qrPayloads(const QImage &grey)
+{
+    const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
+                                int(grey.bytesPerLine()));
+    QStringList payloads;
+    for (const ZXing::Result &result :
+         ZXing::ReadBarcodes(view, ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode))) {
+        if (result.isValid() && !result.text().empty())
+            payloads.append(QString::fromStdString(result.text()));
+    }
+    return payloads;
+}
+
+} // namespace
+
+TesseractTextRecognizer::TesseractTextRecognizer() = default;
+
+TesseractTextRecognizer::~TesseractTextRecognizer()
+{
+    if (m_api)
+        m_api->End();
+}
+
+Result<void> TesseractTextRecognizer::load()
+{
+    if (m_api)
+        return {};
+    auto api = std::make_unique<tesseract::TessBaseAPI>();
+    api->SetVariable("debug_file", "/dev/null"); // no resolution guesses on stderr
+    // English first, to learn where the language data lives and what else is there.
+    if (api->Init(nullptr, "eng") != 0)
+        return Error{QStringLiteral("no English text recognition data (tesseract-ocr-eng)")};
+    std::vector<std::string> installed;
+    api->GetAvailableLanguagesAsVector(&installed);
+    QStringList languages{QStringLiteral("eng")};
+    for (const std::string &language : installed) {
+        // "osd" finds orientation and script, it reads no text.
+        if (language != "eng" && language != "osd")
+            languages.append(QString::fromStdString(language));
+    }
+    if (languages.size() > 1 && api->Init(nullptr, languages.join(u'+').toUtf8().constData()) != 0) {
+        languages = {QStringLiteral("eng")};
+        if (api->Init(nullptr, "eng") != 0)
+            return Error{QStringLiteral("text recognition data could not be loaded")};
+    }
+    m_languages = languages.join(u'+');
+    m_api = std::move(api);
+    return {};
+}
+
+Result<platform::Recognition> TesseractTextRecognizer::recognize(const QByteArray &encodedImage)
+{
+    QImage image;
+    if (!image.loadFromData(encodedImage) || image.isNull())
+        return Error{QStringLiteral("not an image"), notAnImage};
+    if (Result<void> loaded = load(); !loaded)
+        return loaded.error();
+
+    // Transparent pixels count as white, as on a page.
+    QImage flat(image.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    {
+        QPainter painter(&flat);
+        painter.drawImage(0, 0, image);
+    }
+    const QImage grey = flat.convertToFormat(QImage::Format_Grayscale8);
+
+    omp_set_num_threads(1); // for the parallel regions this thread starts
+    m_api->SetImage(grey.constBits(), grey.width(), grey.height(), 1, int(grey.bytesPerLine()));
+    if (m_api->Recognize(nullptr) != 0) {
+        m_api->Clear();
+        return Error{QStringLiteral("the text recogniser failed")};
+    }
+    platform::Recognition recognition{textLines(*m_api), qrPayloads(grey)};
+    m_api->Clear();
+    return recognition;
+}
