@@ -8,10 +8,12 @@ packages=(
     g++ cmake ninja-build pkg-config git
     qt6-base-dev qt6-image-formats-plugins libsqlite3-dev libxkbcommon-dev libxkbcommon-x11-dev libxcb1-dev
     libxcb-xtest0-dev libxcb-keysyms1-dev
+    # reading text and QR codes in images
+    libtesseract-dev tesseract-ocr-eng libzxing-dev
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev sqlite3
     # tests with a real X server and clipboard peers
-    xvfb xclip dbus x11-xkb-utils openbox
+    xvfb xclip xdotool dbus x11-xkb-utils openbox fonts-dejavu-core
 )
 
 # The MCP interoperability test runs the official SDK client on Node.js; a machine that

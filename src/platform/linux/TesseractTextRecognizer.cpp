@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPolygon>
 
 #include <ZXing/ReadBarcode.h>
 #include <omp.h>
@@ -33,15 +34,29 @@ QStringList textLines(tesseract::TessBaseAPI &api)
     return lines;
 }
 
-QStringList qrPayloads(const QImage &grey)
+// The QR codes in the image, in the order found. Each one is blanked out afterwards: its
+// pattern is no text, and Tesseract would read bits of it as letters.
+QStringList takeQRCodes(QImage &grey)
 {
     const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
                                 int(grey.bytesPerLine()));
+    const ZXing::Results results =
+        ZXing::ReadBarcodes(view, ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode));
     QStringList payloads;
-    for (const ZXing::Result &result :
-         ZXing::ReadBarcodes(view, ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode))) {
-        if (result.isValid() && !result.text().empty())
+    for (const ZXing::Result &result : results) {
+        if (!result.isValid())
+            continue;
+        if (!result.text().empty())
             payloads.append(QString::fromStdString(result.text()));
+        QPolygon corners;
+        for (const ZXing::PointI &corner : result.position())
+            corners << QPoint(corner.x, corner.y);
+        // The quiet zone around a code is about a tenth of its width.
+        const QRect code = corners.boundingRect();
+        const int margin = std::max(code.width(), code.height()) / 10 + 2;
+        const QRect blank = code.adjusted(-margin, -margin, margin, margin).intersected(grey.rect());
+        for (int y = blank.top(); y <= blank.bottom(); ++y)
+            std::fill_n(grey.scanLine(y) + blank.left(), blank.width(), uchar(255));
     }
     return payloads;
 }
@@ -98,7 +113,8 @@ Result<platform::Recognition> TesseractTextRecognizer::recognize(const QByteArra
         QPainter painter(&flat);
         painter.drawImage(0, 0, image);
     }
-    const QImage grey = flat.convertToFormat(QImage::Format_Grayscale8);
+    QImage grey = flat.convertToFormat(QImage::Format_Grayscale8);
+    const QStringList payloads = takeQRCodes(grey);
 
     omp_set_num_threads(1); // for the parallel regions this thread starts
     m_api->SetImage(grey.constBits(), grey.width(), grey.height(), 1, int(grey.bytesPerLine()));
@@ -106,7 +122,7 @@ Result<platform::Recognition> TesseractTextRecognizer::recognize(const QByteArra
         m_api->Clear();
         return Error{QStringLiteral("the text recogniser failed")};
     }
-    platform::Recognition recognition{textLines(*m_api), qrPayloads(grey)};
+    platform::Recognition recognition{textLines(*m_api), payloads};
     m_api->Clear();
     return recognition;
 }

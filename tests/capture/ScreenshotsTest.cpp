@@ -1,0 +1,171 @@
+// Screenshot files saved into a watched folder become screenshot clips.
+#include "capture/Screenshots.h"
+#include "core/Defaults.h"
+#include "core/Log.h"
+#include "core/Prefs.h"
+
+#include "TestEnvironment.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/xattr.h>
+
+namespace {
+
+class ScreenshotsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Defaults::shared().remove(PrefKey::saveScreenshots);
+        Prefs::setValue(PrefKey::screenshotFolder, m_watched.path());
+        m_store = std::move(Store::open(m_data.path(), 5000)).value();
+        m_screenshots = std::make_unique<Screenshots>(*m_store, [this](const Clip &clip) { m_saved.append(clip); });
+        clearLog();
+    }
+
+    void TearDown() override
+    {
+        m_screenshots.reset();
+        Defaults::shared().remove(PrefKey::screenshotFolder);
+        Defaults::shared().remove(PrefKey::saveScreenshots);
+    }
+
+    bool startWatching()
+    {
+        m_screenshots->start();
+        return waitUntil([&] { return !m_screenshots->folder().isEmpty(); });
+    }
+
+    QString write(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = m_watched.path() + u'/' + name;
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    static QByteArray encoded(const QImage &image, const char *format)
+    {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, format);
+        return bytes;
+    }
+
+    // Lets the watcher see the folder change and its delayed look happen.
+    void settle() { waitUntil([] { return false; }, Screenshots::scanDelayMs + 400); }
+
+    QList<Clip> history() { return m_store->recent(50).value(); }
+
+    QTemporaryDir m_watched;
+    QTemporaryDir m_data;
+    std::unique_ptr<Store> m_store;
+    std::unique_ptr<Screenshots> m_screenshots;
+    QList<Clip> m_saved;
+};
+
+} // namespace
+
+TEST_F(ScreenshotsTest, newScreenshotsAreImportedOnceAndOthersNever)
+{
+    write(u"Screenshot from 2026-12-15 09-00-00.png"_qs, testPng(20, 10)); // there before
+    ASSERT_TRUE(startWatching());
+    EXPECT_EQ(logMessages(), QStringList{u"screenshots: watching "_qs + QFileInfo(m_watched.path()).fileName()});
+
+    const QByteArray png = testPng(64, 48);
+    write(u"Screenshot from 2026-12-16 10-00-00.png"_qs, png);
+    write(u"holiday.png"_qs, testPng(30, 30));
+    settle();
+    ASSERT_EQ(m_saved.size(), 1);
+    const Clip clip = m_saved[0];
+    EXPECT_TRUE(clip.isScreenshot);
+    EXPECT_EQ(clip.sourceName, u"Screenshot"_qs);
+    EXPECT_EQ(clip.sourceBundleID, Screenshots::sourceAppId);
+    EXPECT_EQ(clip.imageWidth, 64);
+    QFile blob(m_store->blobsDirectory() + u'/' + clip.imageFile.value_or(QString()));
+    ASSERT_TRUE(blob.open(QIODevice::ReadOnly));
+    EXPECT_EQ(blob.readAll(), png) << "a PNG is kept byte for byte";
+
+    write(u"another.txt"_qs, "changes the folder again");
+    settle();
+    EXPECT_EQ(history().size(), 1) << "imported once; the unmarked image never";
+    EXPECT_TRUE(logMessages().contains(u"screenshot saved: image 64x48"_qs));
+}
+
+TEST_F(ScreenshotsTest, aFileMarkedByItsAttributeIsImported)
+{
+    ASSERT_TRUE(startWatching());
+    const QString path = write(u"capture-0001.png"_qs, testPng(16, 16));
+    settle();
+    ASSERT_TRUE(m_saved.isEmpty());
+    // Marked after it was written: the next look takes it.
+    ASSERT_EQ(setxattr(QFile::encodeName(path).constData(), "user.screenshot", "1", 1, 0), 0) << "user xattrs";
+    write(u"nudge"_qs, "x");
+    settle();
+    EXPECT_EQ(m_saved.size(), 1);
+}
+
+TEST_F(ScreenshotsTest, otherFormatsAreStoredAsPngAndOversizedOnesSkipped)
+{
+    ASSERT_TRUE(startWatching());
+    QImage photo(120, 80, QImage::Format_RGB32);
+    photo.fill(QColor(200, 90, 30));
+    write(u"Screenshot_20261216_101500.jpg"_qs, encoded(photo, "JPEG"));
+
+    // Noise does not compress: its PNG is over 25 MiB.
+    QImage noise(2900, 2400, QImage::Format_ARGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < noise.height(); ++y)
+        random.fillRange(reinterpret_cast<quint32 *>(noise.scanLine(y)), noise.width());
+    write(u"Screenshot huge.png"_qs, encoded(noise, "PNG"));
+    waitUntil([&] { return logMessages().size() >= 3; }, 10000);
+
+    ASSERT_EQ(m_saved.size(), 1);
+    QFile blob(m_store->blobsDirectory() + u'/' + m_saved[0].imageFile.value_or(QString()));
+    ASSERT_TRUE(blob.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(blob.readAll().startsWith("\x89PNG"));
+    EXPECT_EQ(m_saved[0].imageHeight, 80);
+    EXPECT_TRUE(logMessages().contains(u"screenshots: could not read Screenshot huge.png"_qs))
+        << logMessages().join(u'\n').toStdString();
+}
+
+TEST_F(ScreenshotsTest, switchingOffStopsAndSwitchingOnTakesANewSnapshot)
+{
+    ASSERT_TRUE(startWatching());
+    Prefs::setValue(PrefKey::saveScreenshots, false);
+    m_screenshots->start();
+    EXPECT_EQ(m_screenshots->folder(), QString());
+    write(u"Screenshot while off.png"_qs, testPng(10, 10));
+    settle();
+    EXPECT_TRUE(m_saved.isEmpty());
+
+    Prefs::setValue(PrefKey::saveScreenshots, true);
+    ASSERT_TRUE(startWatching());
+    write(u"Screenshot after.png"_qs, testPng(11, 11));
+    settle();
+    ASSERT_EQ(m_saved.size(), 1);
+    EXPECT_EQ(m_saved[0].imageWidth, 11) << "the one taken while off is not imported";
+}
+
+TEST_F(ScreenshotsTest, theFolderFallsBackToPictures)
+{
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    Prefs::setValue(PrefKey::screenshotFolder, QString(m_watched.path() + u"/missing"));
+    QDir(pictures + u"/Screenshots").removeRecursively();
+    EXPECT_EQ(Screenshots::screenshotFolder(), pictures);
+    ASSERT_TRUE(QDir().mkpath(pictures + u"/Screenshots"));
+    EXPECT_EQ(Screenshots::screenshotFolder(), pictures + u"/Screenshots");
+    Prefs::setValue(PrefKey::screenshotFolder, m_watched.path());
+    EXPECT_EQ(Screenshots::screenshotFolder(), m_watched.path());
+}

@@ -1,0 +1,155 @@
+// Reading text and QR codes in image clips: with the real recogniser (Tesseract + ZXing) on
+// images the tests draw, and with the fake one where only the reader's bookkeeping counts.
+#include "enrich/TextReader.h"
+#include "platform/fake/FakeTextRecognizer.h"
+#include "platform/linux/TesseractTextRecognizer.h"
+
+#include "TestEnvironment.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <ZXing/BitMatrix.h>
+#include <ZXing/MultiFormatWriter.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray png(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// Dark text lines on white, then a QR code below them when asked.
+QByteArray drawnImage(const QStringList &lines, const std::optional<QString> &qrPayload = std::nullopt)
+{
+    QImage image(900, qrPayload ? 520 : 240, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QFont font(u"DejaVu Sans"_qs);
+    font.setPixelSize(34);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        painter.drawText(40, 70 + int(i) * 70, lines[i]);
+    if (qrPayload) {
+        const ZXing::BitMatrix matrix =
+            ZXing::MultiFormatWriter(ZXing::BarcodeFormat::QRCode).setMargin(2).encode(qrPayload->toStdString(), 240, 240);
+        for (int y = 0; y < matrix.height(); ++y) {
+            for (int x = 0; x < matrix.width(); ++x) {
+                if (matrix.get(x, y))
+                    painter.fillRect(40 + x, 260 + y, 1, 1, Qt::black);
+            }
+        }
+    }
+    painter.end();
+    return png(image);
+}
+
+class TextReaderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_store = std::move(Store::open(m_folder.path(), 5000)).value();
+        clearLog();
+    }
+
+    Clip addImage(const QByteArray &bytes, int minutesAgo = 0)
+    {
+        const QImage image = QImage::fromData(bytes);
+        const Clip clip = Clip::make(Clip::Kind::image, std::nullopt, std::nullopt, bytes, image.size(), std::nullopt,
+                                     std::nullopt, false, QDateTime::currentDateTimeUtc().addSecs(-60 * minutesAgo));
+        Result<Store::Added> added = m_store->add(clip, bytes);
+        EXPECT_TRUE(added.ok());
+        return added ? added.value().clip : clip;
+    }
+
+    std::optional<QString> ocrText(const Clip &clip) { return m_store->clip(clip.id).value()->ocrText; }
+
+    QTemporaryDir m_folder;
+    std::unique_ptr<Store> m_store;
+};
+
+} // namespace
+
+TEST_F(TextReaderTest, readsTextLinesThenQRCodesFromRealImages)
+{
+    TesseractTextRecognizer recognizer;
+    TextReader reader(*m_store, recognizer);
+    QList<Clip> read;
+    reader.setOnRead([&](const Clip &clip) { read.append(clip); });
+
+    const Clip twoLines = addImage(drawnImage({u"Meeting moved to Thursday"_qs, u"Room 4B at noon"_qs}));
+    const Clip withCode = addImage(drawnImage({u"Scan to join the network"_qs}, u"WIFI:S:Snipwell;T:WPA;P:x;;"_qs));
+    const Clip blank = addImage(drawnImage({}));
+    Clip corrupt = addImage(testPng(20, 20));
+    QFile::resize(m_store->blobsDirectory() + u'/' + *corrupt.imageFile, 30); // cut short
+
+    for (const Clip &clip : {twoLines, withCode, blank, corrupt})
+        reader.read(clip);
+    ASSERT_TRUE(waitUntil([&] { return read.size() == 4; }, 30000));
+
+    EXPECT_EQ(ocrText(twoLines), u"Meeting moved to Thursday\nRoom 4B at noon"_qs);
+    EXPECT_EQ(ocrText(withCode), u"Scan to join the network\nWIFI:S:Snipwell;T:WPA;P:x;;"_qs);
+    EXPECT_EQ(ocrText(blank), QString()) << "read, nothing found";
+    EXPECT_EQ(ocrText(corrupt), QString());
+    EXPECT_EQ(read[0].ocrText, ocrText(twoLines)) << "the callback gets the clip with its text";
+    EXPECT_EQ(logMessages(),
+              QStringList({u"read 41 chars of text in image 900x240"_qs, u"read 52 chars of text in image 900x520"_qs}));
+}
+
+TEST_F(TextReaderTest, readsOnlyImagesNeverReadBefore)
+{
+    platform::FakeTextRecognizer recognizer;
+    TextReader reader(*m_store, recognizer);
+    int calls = 0;
+    reader.setOnRead([&](const Clip &) { ++calls; });
+
+    const Clip text = Clip::make(Clip::Kind::text, u"words"_qs, std::nullopt, std::nullopt, std::nullopt,
+                                 std::nullopt, std::nullopt, false, QDateTime::currentDateTimeUtc());
+    Clip files = text;
+    files.kind = Clip::Kind::files;
+    Clip readBefore = addImage(testPng(10, 10));
+    readBefore.ocrText = QString();
+    const Clip unread = addImage(testPng(12, 12));
+    recognizer.setRecognition(testPng(12, 12), {{u"hello"_qs}, {}});
+
+    for (const Clip &clip : {text, files, readBefore, unread})
+        reader.read(clip);
+    reader.waitUntilIdle();
+    EXPECT_EQ(recognizer.reads(), 1);
+    EXPECT_EQ(ocrText(unread), u"hello"_qs);
+    EXPECT_TRUE(waitUntil([&] { return calls == 1; }));
+}
+
+TEST_F(TextReaderTest, catchUpTakesTheTwoHundredMostRecentUnreadImages)
+{
+    platform::FakeTextRecognizer recognizer;
+    TextReader reader(*m_store, recognizer);
+    QList<Clip> images;
+    for (int i = 0; i < 250; ++i)
+        images.append(addImage(testPng(10 + i, 10), 250 - i)); // the last added is the most recent
+
+    reader.catchUp();
+    reader.waitUntilIdle();
+    EXPECT_EQ(recognizer.reads(), 200);
+    EXPECT_EQ(logMessages(), QStringList{u"reading text in 200 older image(s)"_qs});
+    EXPECT_EQ(ocrText(images[50]), QString()) << "unreadable for the fake: read, nothing found";
+    EXPECT_EQ(ocrText(images[49]), std::nullopt) << "the oldest fifty wait for the next launch";
+
+    clearLog();
+    TextReader nextLaunch(*m_store, recognizer);
+    nextLaunch.catchUp();
+    nextLaunch.waitUntilIdle();
+    EXPECT_EQ(recognizer.reads(), 250);
+    nextLaunch.catchUp();
+    EXPECT_EQ(logMessages(), QStringList{u"reading text in 50 older image(s)"_qs}) << "nothing left: no line";
+}
