@@ -1,6 +1,16 @@
 #include "SerialQueue.h"
 
-SerialQueue::SerialQueue() : m_worker([this] { run(); }) {}
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+// The nice value of utility threads: below the app and the desktop, above idle.
+constexpr int utilityNice = 10;
+
+} // namespace
+
+SerialQueue::SerialQueue(Priority priority) : m_worker([this, priority] { run(priority); }) {}
 
 SerialQueue::~SerialQueue()
 {
@@ -27,8 +37,11 @@ void SerialQueue::drain()
     m_idle.wait(lock, [this] { return m_tasks.empty() && !m_busy; });
 }
 
-void SerialQueue::run()
+void SerialQueue::run(Priority priority)
 {
+    // On Linux a nice value belongs to the thread it is set for.
+    if (priority == Priority::utility)
+        setpriority(PRIO_PROCESS, gettid(), utilityNice);
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_wake.wait(lock, [this] { return m_stopping || !m_tasks.empty(); });

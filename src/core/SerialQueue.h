@@ -11,7 +11,10 @@
 // joins the worker.
 class SerialQueue {
 public:
-    SerialQueue();
+    // Utility work (reading text in images) yields the processor to everything interactive.
+    enum class Priority { normal, utility };
+
+    explicit SerialQueue(Priority priority = Priority::normal);
     ~SerialQueue();
     SerialQueue(const SerialQueue &) = delete;
     SerialQueue &operator=(const SerialQueue &) = delete;
@@ -23,7 +26,7 @@ public:
     void drain();
 
 private:
-    void run();
+    void run(Priority priority);
 
     std::mutex m_mutex;
     std::condition_variable m_wake;

@@ -47,5 +47,5 @@ private:
     platform::TextRecognizer &m_recognizer;
     std::function<void(const Clip &)> m_onRead;
     std::atomic<bool> m_stopping = false;
-    SerialQueue m_queue; // last: joined before the members its tasks use go away
+    SerialQueue m_queue{SerialQueue::Priority::utility}; // last: joined before the members its tasks use go away
 };

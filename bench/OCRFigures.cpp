@@ -1,0 +1,134 @@
+// Figures for reading text in images: the time one image takes (a full-screen screenshot of
+// text and a small snippet), and a launch's catch-up of 200 images: its duration, the
+// process's memory while it runs, and how long the main thread's event loop was ever held.
+// Run from the release build: build/release/bench/ocr_figures
+#include "enrich/TextReader.h"
+#include "platform/linux/TesseractTextRecognizer.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+const QStringList words = {u"build"_qs, u"release"_qs, u"server"_qs, u"invoice"_qs, u"meeting"_qs, u"update"_qs,
+                           u"network"_qs, u"package"_qs, u"version"_qs, u"deploy"_qs, u"Thursday"_qs, u"report"_qs};
+
+// Lines of words in a sans font on white, like a window full of text.
+QByteArray textImage(int width, int height, int pixelSize, int seed)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QFont font(u"DejaVu Sans"_qs);
+    font.setPixelSize(pixelSize);
+    painter.setFont(font);
+    const int lineHeight = pixelSize * 3 / 2;
+    for (int y = lineHeight, line = 0; y < height - pixelSize / 2; y += lineHeight, ++line) {
+        QString text;
+        for (int i = 0; text.size() < width / (pixelSize * 0.62); ++i)
+            text += words[(seed * 7 + line * 5 + i * 3) % words.size()] + u' ';
+        painter.drawText(pixelSize, y, text.trimmed());
+    }
+    painter.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+qint64 statusKiB(const char *field)
+{
+    QFile status(u"/proc/self/status"_qs);
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+void timeReading(TesseractTextRecognizer &recognizer, const char *name, const QByteArray &image)
+{
+    QList<double> times;
+    for (int run = 0; run < 11; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        const Result<platform::Recognition> read = recognizer.recognize(image);
+        times.append(timer.nsecsElapsed() / 1e6);
+        if (run == 0)
+            std::printf("%s: %lld lines read\n", name, read ? qlonglong(read.value().lines.size()) : -1LL);
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("%s: median %.1f ms, min %.1f ms, max %.1f ms (11 runs)\n", name, times[5], times.first(), times.last());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure as soon as it is known
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    TesseractTextRecognizer recognizer;
+    const QByteArray screenshot = textImage(1920, 1080, 18, 1);
+    const QByteArray snippet = textImage(400, 200, 16, 2);
+    QElapsedTimer load;
+    load.start();
+    (void)recognizer.recognize(snippet);
+    std::printf("first image, language data loaded (%s): %.1f ms\n", qPrintable(recognizer.languages()),
+                load.nsecsElapsed() / 1e6);
+    timeReading(recognizer, "1920x1080 screenshot of text", screenshot);
+    timeReading(recognizer, "400x200 snippet", snippet);
+
+    // A history with 200 unread images, half screenshots and half snippets.
+    QTemporaryDir folder;
+    std::unique_ptr<Store> store = std::move(Store::open(folder.path(), 5000)).value();
+    for (int i = 0; i < 200; ++i) {
+        const bool large = i % 2 == 0;
+        const QByteArray png = large ? textImage(1920, 1080, 18, i) : textImage(400, 200, 16, i);
+        const Clip clip = Clip::make(Clip::Kind::image, std::nullopt, std::nullopt, png,
+                                     large ? QSize(1920, 1080) : QSize(400, 200), std::nullopt, std::nullopt, false,
+                                     QDateTime::currentDateTimeUtc().addSecs(-i));
+        (void)store->add(clip, png);
+    }
+
+    TesseractTextRecognizer catchUpRecognizer;
+    TextReader reader(*store, catchUpRecognizer);
+    int read = 0;
+    reader.setOnRead([&](const Clip &) { ++read; });
+    const qint64 before = statusKiB("VmRSS:");
+    qint64 peak = before;
+    qint64 longestStallMs = 0;
+    QElapsedTimer sinceTick, total;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longestStallMs = std::max(longestStallMs, sinceTick.elapsed() - 10);
+        sinceTick.restart();
+        peak = std::max(peak, statusKiB("VmRSS:"));
+        if (read == 200)
+            app.quit();
+    });
+    total.start();
+    sinceTick.start();
+    tick.start(10);
+    reader.catchUp();
+    app.exec();
+    std::printf("catch-up of 200 images (100 of each): %.1f s, %.0f ms per image\n", total.elapsed() / 1000.0,
+                total.elapsed() / 200.0);
+    std::printf("resident memory: %.1f MiB before, %.1f MiB at most while reading (sampled every 10 ms)\n",
+                before / 1024.0, peak / 1024.0);
+    std::printf("main thread: longest extra wait of a 10 ms timer during the catch-up: %lld ms\n",
+                qlonglong(longestStallMs));
+    return 0;
+}
