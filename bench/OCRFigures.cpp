@@ -32,7 +32,8 @@ QByteArray textImage(int width, int height, int pixelSize, int seed)
     font.setPixelSize(pixelSize);
     painter.setFont(font);
     const int lineHeight = pixelSize * 3 / 2;
-    for (int y = lineHeight, line = 0; y < height - pixelSize / 2; y += lineHeight, ++line) {
+    painter.drawText(pixelSize, lineHeight, u"Page "_qs + QString::number(seed)); // no two images alike
+    for (int y = 2 * lineHeight, line = 0; y < height - pixelSize / 2; y += lineHeight, ++line) {
         QString text;
         for (int i = 0; text.size() < width / (pixelSize * 0.62); ++i)
             text += words[(seed * 7 + line * 5 + i * 3) % words.size()] + u' ';
@@ -103,6 +104,8 @@ int main(int argc, char **argv)
         (void)store->add(clip, png);
     }
 
+    const int unread = int(store->pendingOCR(TextReader::catchUpLimit).value().size());
+    std::printf("history: %d unread images\n", unread);
     TesseractTextRecognizer catchUpRecognizer;
     TextReader reader(*store, catchUpRecognizer);
     int read = 0;
@@ -116,7 +119,7 @@ int main(int argc, char **argv)
         longestStallMs = std::max(longestStallMs, sinceTick.elapsed() - 10);
         sinceTick.restart();
         peak = std::max(peak, statusKiB("VmRSS:"));
-        if (read == 200)
+        if (read == unread)
             app.quit();
     });
     total.start();

@@ -40,6 +40,7 @@ Summarizer::Summarizer(Store &store, platform::LanguageModel &model, QObject *pa
 Summarizer::~Summarizer()
 {
     m_stopping = true;
+    m_model.abort(); // a slow model must not hold up quitting
 }
 
 bool Summarizer::enabled()
@@ -114,6 +115,8 @@ void Summarizer::runNext()
             std::optional<Description> description;
             if (!m_stopping && m_model.isAvailable()) {
                 description = describe(*inputText(clip), clip.kind == Clip::Kind::image);
+                if (m_stopping)
+                    return; // cut short by quitting: left untitled for the next launch
                 (void)m_store.setAI(clip.id, description->title, description->keywords); // dropped on error
             }
             QMetaObject::invokeMethod(
@@ -137,7 +140,8 @@ Summarizer::Description Summarizer::describe(const QString &text, bool isImage)
     const QString prompt = (isImage ? u"Text found in an image:\n"_qs : u"Clipboard text:\n"_qs) + text.left(inputLimit);
     const Result<QString> reply = m_model.respond(instructions, prompt);
     if (!reply) {
-        Log::write(logPrefix + u"no description (" + reply.error().text + u')');
+        if (!m_stopping)
+            Log::write(logPrefix + u"no description (" + reply.error().text + u')');
         return {};
     }
     return parse(reply.value());

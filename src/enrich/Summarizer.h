@@ -33,7 +33,7 @@ public:
     static const QString instructions;
 
     Summarizer(Store &store, platform::LanguageModel &model, QObject *parent = nullptr);
-    // Drops the clips still waiting and waits for the description in progress.
+    // Drops the clips still waiting and cuts short the description in progress.
     ~Summarizer() override;
 
     // Text clips of at least 120 characters; images in which text was found.

@@ -16,6 +16,10 @@ public:
 
     // One answer to one prompt under the given instructions, or the error.
     virtual Result<QString> respond(const QString &instructions, const QString &prompt) = 0;
+
+    // Ends the call in progress (from another thread) with an error, and every later one at
+    // once: the app is quitting and must not wait for an answer.
+    virtual void abort() = 0;
 };
 
 } // namespace platform

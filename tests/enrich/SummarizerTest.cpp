@@ -8,6 +8,7 @@
 #include "FakeChatServer.h"
 #include "TestEnvironment.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QTemporaryDir>
 
@@ -155,6 +156,20 @@ TEST_F(SummarizerTest, aSlowEndpointTimesOut)
     EXPECT_EQ(stored(clip).title, QString());
     EXPECT_TRUE(logMessages().contains(u"language model: no description (no answer within 2 s)"_qs))
         << logMessages().join(u'\n').toStdString();
+}
+
+TEST_F(SummarizerTest, quittingCutsADescriptionShortAndLeavesTheClipUntitled)
+{
+    m_server.setReplier([](const QJsonObject &) { return FakeChatServer::answer(u"Title: too late"_qs, 1800); });
+    const Clip clip = addText(QString(200, u'q'));
+    m_summarizer->process(clip);
+    ASSERT_TRUE(waitUntil([&] { return m_server.chatRequests().size() == 1; }));
+    QElapsedTimer quitting;
+    quitting.start();
+    m_summarizer.reset();
+    EXPECT_LT(quitting.elapsed(), 1000) << "the model's answer was not waited for";
+    EXPECT_EQ(stored(clip).title, std::nullopt) << "described at the next launch";
+    EXPECT_TRUE(logMessages().isEmpty()) << logMessages().join(u'\n').toStdString();
 }
 
 TEST_F(SummarizerTest, clipsAreDescribedOneAtATimeInQueueOrder)

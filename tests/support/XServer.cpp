@@ -24,7 +24,10 @@ XServer::XServer()
     m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QString::number(pipeEnds[1]),
                                             QStringLiteral("-screen"), QStringLiteral("0"),
                                             QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
-                                            QStringLiteral("tcp")});
+                                            QStringLiteral("tcp"),
+                                            // The server stays as it is when its last client leaves:
+                                            // a reset refuses the next connection.
+                                            QStringLiteral("-noreset")});
     ::close(pipeEnds[1]);
     if (!m_server.waitForStarted(5000)) {
         ::close(pipeEnds[0]);

@@ -37,6 +37,8 @@ public:
         return m_available;
     }
 
+    void abort() override {}
+
     Result<QString> respond(const QString &instructions, const QString &prompt) override
     {
         Responder responder;

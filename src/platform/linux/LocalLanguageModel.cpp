@@ -48,6 +48,9 @@ Result<QUrl> LocalLanguageModel::endpoint()
 
 Result<QJsonDocument> LocalLanguageModel::exchange(const QUrl &url, const QByteArray *body, int timeoutMs)
 {
+    const Error aborted{u"the app is quitting"_qs};
+    if (m_aborted)
+        return aborted;
     QNetworkAccessManager network;
     network.setProxy(QNetworkProxy::NoProxy);
     QNetworkRequest request(url);
@@ -58,12 +61,20 @@ Result<QJsonDocument> LocalLanguageModel::exchange(const QUrl &url, const QByteA
     QEventLoop loop;
     QTimer deadline;
     deadline.setSingleShot(true);
+    QTimer abortCheck; // abort() comes from another thread
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(&abortCheck, &QTimer::timeout, &loop, [&] {
+        if (m_aborted)
+            loop.quit();
+    });
     deadline.start(timeoutMs);
+    abortCheck.start(50);
     loop.exec();
     if (!reply->isFinished()) {
         reply->abort();
+        if (m_aborted)
+            return aborted;
         return Error{u"no answer within "_qs + QString::number(timeoutMs / 1000.0) + u" s"};
     }
     const QByteArray data = reply->readAll();

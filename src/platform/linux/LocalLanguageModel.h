@@ -5,6 +5,8 @@
 #include <QJsonDocument>
 #include <QUrl>
 
+#include <atomic>
+
 // A language model served on this computer through the OpenAI-style chat-completions
 // interface (llama.cpp's server, Ollama and the like), at the address in the preference
 // "languageModelURL". Addresses off this computer are refused: clip text never leaves the
@@ -21,6 +23,7 @@ public:
     // True when the endpoint lists at least one model within half a second.
     bool isAvailable() override;
     Result<QString> respond(const QString &instructions, const QString &prompt) override;
+    void abort() override { m_aborted = true; }
 
     // Whether the address names this computer (a loopback address or "localhost").
     static bool isLoopback(const QUrl &url);
@@ -33,4 +36,5 @@ private:
     Result<QJsonDocument> exchange(const QUrl &url, const QByteArray *body, int timeoutMs);
 
     int m_answerTimeoutMs;
+    std::atomic<bool> m_aborted = false;
 };
