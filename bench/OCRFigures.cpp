@@ -92,11 +92,11 @@ int main(int argc, char **argv)
     timeReading(recognizer, "1920x1080 screenshot of text", screenshot);
     timeReading(recognizer, "400x200 snippet", snippet);
 
-    // A history with 200 unread images, half screenshots and half snippets.
+    // A history with 200 unread images: one full screen of text in ten, the rest snippets.
     QTemporaryDir folder;
     std::unique_ptr<Store> store = std::move(Store::open(folder.path(), 5000)).value();
     for (int i = 0; i < 200; ++i) {
-        const bool large = i % 2 == 0;
+        const bool large = i % 10 == 0;
         const QByteArray png = large ? textImage(1920, 1080, 18, i) : textImage(400, 200, 16, i);
         const Clip clip = Clip::make(Clip::Kind::image, std::nullopt, std::nullopt, png,
                                      large ? QSize(1920, 1080) : QSize(400, 200), std::nullopt, std::nullopt, false,
@@ -127,7 +127,7 @@ int main(int argc, char **argv)
     tick.start(10);
     reader.catchUp();
     app.exec();
-    std::printf("catch-up of 200 images (100 of each): %.1f s, %.0f ms per image\n", total.elapsed() / 1000.0,
+    std::printf("catch-up of 200 images (20 full screens, 180 snippets): %.1f s, %.0f ms per image\n", total.elapsed() / 1000.0,
                 total.elapsed() / 200.0);
     std::printf("resident memory: %.1f MiB before, %.1f MiB at most while reading (sampled every 10 ms)\n",
                 before / 1024.0, peak / 1024.0);

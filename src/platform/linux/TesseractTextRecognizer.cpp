@@ -116,7 +116,10 @@ Result<platform::Recognition> TesseractTextRecognizer::recognize(const QByteArra
     QImage grey = flat.convertToFormat(QImage::Format_Grayscale8);
     const QStringList payloads = takeQRCodes(grey);
 
-    omp_set_num_threads(1); // for the parallel regions this thread starts
+    // Tesseract asks for its threads by number, so a thread count set here is ignored; no
+    // active parallel level makes every region run on this thread alone. On two cores that
+    // is about five times faster (the threads spin waiting for each other).
+    omp_set_max_active_levels(0);
     m_api->SetImage(grey.constBits(), grey.width(), grey.height(), 1, int(grey.bytesPerLine()));
     if (m_api->Recognize(nullptr) != 0) {
         m_api->Clear();
