@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
+
 namespace {
 
 constexpr quint32 ctrlSuper = 0x1100; // the stored Command + Control bits
@@ -24,6 +29,29 @@ bool setLayout(const QString &layout)
     QProcess setxkbmap;
     setxkbmap.start(u"setxkbmap"_qs, {layout});
     return setxkbmap.waitForFinished(10000) && setxkbmap.exitCode() == 0;
+}
+
+// Takes Num Lock out of the modifier mapping, as on keyboards without one.
+bool clearNumLockModifier()
+{
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    std::unique_ptr<xcb_get_modifier_mapping_reply_t, decltype(&std::free)> mapping(
+        xcb_get_modifier_mapping_reply(connection, xcb_get_modifier_mapping(connection), nullptr), &std::free);
+    if (!mapping) {
+        xcb_disconnect(connection);
+        return false;
+    }
+    const int perModifier = mapping->keycodes_per_modifier;
+    QList<xcb_keycode_t> keys(xcb_get_modifier_mapping_keycodes(mapping.get()),
+                              xcb_get_modifier_mapping_keycodes(mapping.get()) + 8 * perModifier);
+    std::fill_n(keys.begin() + 4 * perModifier, perModifier, 0); // Mod2, where Num Lock sits
+    std::unique_ptr<xcb_set_modifier_mapping_reply_t, decltype(&std::free)> set(
+        xcb_set_modifier_mapping_reply(connection, xcb_set_modifier_mapping(connection, perModifier, keys.data()),
+                                       nullptr),
+        &std::free);
+    const bool done = set && set->status == XCB_MAPPING_STATUS_SUCCESS;
+    xcb_disconnect(connection);
+    return done;
 }
 
 class XcbHotKeyServiceTest : public ::testing::Test {
@@ -112,4 +140,19 @@ TEST_F(XcbHotKeyServiceTest, holdingACombinationCountsOnce)
     waitUntil([] { return false; }, 200);
     EXPECT_EQ(m_pressed, QList<int>{1});
     m_service.unregisterHotKey(handle);
+}
+
+// Guards against: no plain grab at all on a keyboard without Num Lock.
+TEST_F(XcbHotKeyServiceTest, aKeyboardWithoutNumLockStillGetsThePlainGrab)
+{
+    platform::HotKeyService::Handle before = 0, after = 0;
+    ASSERT_EQ(m_service.registerHotKey(keyV, ctrlSuper, 1, before), 0);
+    ASSERT_TRUE(clearNumLockModifier());
+    waitUntil([] { return false; }, 300); // the mapping notice arrives and the grab is made again
+    ASSERT_EQ(m_service.registerHotKey(keyN, ctrlSuper, 2, after), 0);
+    EXPECT_EQ(pressAndCollect(u"ctrl+super+v"_qs), QList<int>{1});
+    EXPECT_EQ(pressAndCollect(u"ctrl+super+n"_qs), QList<int>{2});
+    m_service.unregisterHotKey(before);
+    m_service.unregisterHotKey(after);
+    ASSERT_TRUE(setLayout(u"us"_qs)); // restores the modifier mapping
 }

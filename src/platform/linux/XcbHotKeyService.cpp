@@ -107,11 +107,8 @@ int XcbHotKeyService::grab(Grab &grab)
             return refusedStatus;
     }
 
-    const quint16 locks[] = {0, XCB_MOD_MASK_LOCK, m_numLockMask, quint16(XCB_MOD_MASK_LOCK | m_numLockMask)};
     QList<xcb_void_cookie_t> cookies;
-    for (const quint16 lock : locks) {
-        if (lock == m_numLockMask && lock == 0)
-            continue; // no Num Lock on this keyboard
+    for (const quint16 lock : lockVariants()) {
         cookies.append(xcb_grab_key_checked(m_connection, 1, m_root, grab.xModifiers | lock, grab.xKeyCode,
                                             XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
     }
@@ -130,14 +127,21 @@ int XcbHotKeyService::grab(Grab &grab)
 
 void XcbHotKeyService::ungrab(const Grab &grab)
 {
-    const quint16 locks[] = {0, XCB_MOD_MASK_LOCK, m_numLockMask, quint16(XCB_MOD_MASK_LOCK | m_numLockMask)};
-    for (const quint16 lock : locks)
+    for (const quint16 lock : lockVariants())
         xcb_ungrab_key(m_connection, grab.xKeyCode, m_root, grab.xModifiers | lock);
 }
 
 quint16 XcbHotKeyService::lockMasks() const
 {
     return XCB_MOD_MASK_LOCK | m_numLockMask;
+}
+
+QList<quint16> XcbHotKeyService::lockVariants() const
+{
+    QList<quint16> variants{0, XCB_MOD_MASK_LOCK};
+    if (m_numLockMask != 0) // a keyboard without Num Lock has no such variants
+        variants << m_numLockMask << quint16(XCB_MOD_MASK_LOCK | m_numLockMask);
+    return variants;
 }
 
 void XcbHotKeyService::readModifierMapping()

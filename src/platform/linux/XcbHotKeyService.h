@@ -2,6 +2,7 @@
 
 #include "platform/HotKeyService.h"
 
+#include <QList>
 #include <QMap>
 
 #include <memory>
@@ -50,6 +51,8 @@ private:
     void readEvents();
     void pressed(quint8 xKeyCode, quint16 state, quint32 time);
     quint16 lockMasks() const;
+    // The lock states a combination is grabbed in: none, Caps Lock, Num Lock, both.
+    QList<quint16> lockVariants() const;
 
     xcb_connection_t *m_connection = nullptr;
     _XCBKeySymbols *m_symbols = nullptr;
