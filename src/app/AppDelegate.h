@@ -44,9 +44,6 @@ public:
     // The parts, for the windows that come later and for tests. Null before launch().
     Store *store() const { return m_store.get(); }
     Monitor *monitor() const { return m_monitor.get(); }
-    TextReader *textReader() const { return m_textReader.get(); }
-    Summarizer *summarizer() const { return m_summarizer.get(); }
-    Screenshots *screenshots() const { return m_screenshots.get(); }
     PasteQueue &queue() { return m_queue; }
     const std::vector<std::unique_ptr<HotKey>> &hotKeys() const { return m_hotKeys; }
     ClipShortcuts *clipShortcuts() const { return m_clipShortcuts.get(); }

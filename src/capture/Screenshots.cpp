@@ -86,7 +86,6 @@ void Screenshots::watch(const QString &folder, const QStringList &names)
             [this] { QTimer::singleShot(scanDelayMs, this, &Screenshots::scan); });
     m_source = std::move(source);
     Log::write(u"screenshots: watching " + QFileInfo(folder).fileName());
-    emit watching();
 }
 
 void Screenshots::scan()

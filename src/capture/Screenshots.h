@@ -40,10 +40,6 @@ public:
     // The folder watched now; empty when not watching.
     QString folder() const { return m_folder; }
 
-signals:
-    // After start() has taken its snapshot and the watch is on (for tests).
-    void watching();
-
 private:
     void watch(const QString &folder, const QStringList &names);
     void scan();

@@ -127,7 +127,6 @@ void Summarizer::runNext()
                                    clip.summary());
                     }
                     m_running = false;
-                    emit described(clip.id);
                     runNext();
                 },
                 Qt::QueuedConnection);

@@ -54,10 +54,6 @@ public:
     bool isRunning() const { return m_running; }
     const QStringList &pending() const { return m_pending; }
 
-signals:
-    // After each description was stored (or found nothing), on the main thread.
-    void described(const QString &clipId);
-
 private:
     static bool enabled();
     void runNext();

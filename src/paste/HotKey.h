@@ -22,9 +22,6 @@ public:
     HotKey(const HotKey &) = delete;
     HotKey &operator=(const HotKey &) = delete;
 
-    quint32 id() const { return m_id; }
-    bool isRegistered() const { return m_handle.has_value(); }
-
 private:
     quint32 m_id;
     std::optional<quint64> m_handle;
