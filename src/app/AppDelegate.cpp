@@ -16,7 +16,9 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
 #include <QSystemTrayIcon>
+#include <QThreadPool>
 
 namespace {
 
@@ -54,7 +56,9 @@ QIcon trayIcon()
 
 AppDelegate::AppDelegate(QObject *parent) : QObject(parent)
 {
-    connect(&m_queue, &PasteQueue::countChanged, this, [this] {
+    connect(&m_queue, &PasteQueue::countChanged, this, [this](int count) {
+        if (m_island)
+            m_island->model().setQueued(count);
         if (m_menu)
             refreshMenu();
     });
@@ -99,6 +103,7 @@ bool AppDelegate::launch()
     m_summarizer->catchUp();
     m_summarizer->logAvailability();
 
+    createIsland();
     pruneQueue();
     m_clipShortcuts = std::make_unique<ClipShortcuts>(*m_store, [this](const Clip &clip) { paste(clip); });
     m_clipShortcuts->reload();
@@ -108,11 +113,51 @@ bool AppDelegate::launch()
 
     // The MCP server writes from its own process; its commits are announced on the bus.
     if (services.changeNotifier)
-        services.changeNotifier->setChangedHandler([] { Log::write(u"history changed by an AI tool"_qs); });
+        services.changeNotifier->setChangedHandler([this] { historyChanged(); });
     return true;
 }
 
-void AppDelegate::toggleIsland() {}
+void AppDelegate::createIsland()
+{
+    m_island = std::make_unique<Island>(*m_store, *m_monitor);
+    m_island->setCallbacks({
+        .enqueue = [this](const Clip &clip) { enqueue({clip}, false); },
+        .clearQueue = [this] { clearQueue(); },
+        .openLibrary = [this] { openLibrary(); },
+        .sendToAgent = [this](const Clip &clip, const VelvixLink::Agent &agent) { sendToAgent(clip, agent); },
+    });
+    m_island->model().setQueued(m_queue.count());
+}
+
+void AppDelegate::historyChanged()
+{
+    Log::write(u"history changed by an AI tool"_qs);
+    if (const Result<QList<Clip>> recent = m_store->recent(IslandModel::rowCount); recent)
+        m_island->model().setRecent(recent.value());
+    m_island->model().refresh();
+}
+
+void AppDelegate::toggleIsland()
+{
+    m_island->toggle();
+}
+
+void AppDelegate::sendToAgent(const Clip &clip, const VelvixLink::Agent &agent)
+{
+    const QString text = clip.kind == Clip::Kind::files ? clip.filePaths().join(u'\n') : clip.text.value_or(QString());
+    QPointer<AppDelegate> self(this);
+    QThreadPool::globalInstance()->start([self, text, agent] {
+        const std::optional<QString> error = VelvixLink::insert(text, agent.name);
+        QMetaObject::invokeMethod(qApp, [self, error, agent] {
+            Log::write(u"send to Velvix agent " + agent.name + u": " + error.value_or(u"ok"_qs));
+            if (!self || !error)
+                return;
+            QMessageBox alert(QMessageBox::Warning, u"Snipwell"_qs, u"Could not send the clip to " + agent.title);
+            alert.setInformativeText(*error);
+            alert.exec();
+        });
+    });
+}
 
 void AppDelegate::openLibrary()
 {

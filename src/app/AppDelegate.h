@@ -4,6 +4,7 @@
 #include "capture/Screenshots.h"
 #include "enrich/Summarizer.h"
 #include "enrich/TextReader.h"
+#include "island/Island.h"
 #include "paste/ClipShortcuts.h"
 #include "paste/HotKey.h"
 #include "paste/PasteQueue.h"
@@ -47,12 +48,16 @@ public:
     PasteQueue &queue() { return m_queue; }
     const std::vector<std::unique_ptr<HotKey>> &hotKeys() const { return m_hotKeys; }
     ClipShortcuts *clipShortcuts() const { return m_clipShortcuts.get(); }
+    Island *island() const { return m_island.get(); }
 
-    // Shows or hides the island. The island panel is not built yet: until it is, the
-    // shortcut reaches this command and nothing opens.
+    // Closes an open island, else opens it holding the keyboard.
     void toggleIsland();
     // Remembers the app the user was in, then shows the Library (not built yet).
     void openLibrary();
+
+    // Types the clip's text (a files clip's paths, one a line) into the terminal agent's
+    // prompt off the main thread; a failure is logged and shown.
+    void sendToAgent(const Clip &clip, const VelvixLink::Agent &agent);
 
     // The paste queue's commands.
     void enqueue(const QList<Clip> &clips, bool fromLibrary);
@@ -70,6 +75,9 @@ public:
     void recordingChanged(bool recording);
 
 private:
+    void createIsland();
+    // Another process changed the history: the views read it anew.
+    void historyChanged();
     void buildMenu();
     void refreshMenu();
     // Puts the clip on the clipboard and pastes it into the frontmost app.
@@ -82,6 +90,7 @@ private:
     std::unique_ptr<Summarizer> m_summarizer;
     std::unique_ptr<Monitor> m_monitor;
     std::unique_ptr<Screenshots> m_screenshots;
+    std::unique_ptr<Island> m_island;
     std::unique_ptr<ClipShortcuts> m_clipShortcuts;
     std::optional<platform::RunningApp> m_previousApp;
     std::unique_ptr<QMenu> m_menu;

@@ -14,6 +14,7 @@
 #include "platform/linux/TesseractTextRecognizer.h"
 #include "platform/linux/X11Workspace.h"
 #include "platform/linux/XcbHotKeyService.h"
+#include "platform/linux/XcbPanelHost.h"
 #include "platform/linux/XTestKeyPoster.h"
 #include "platform/linux/XkbKeyboardLayout.h"
 
@@ -62,6 +63,7 @@ int runTrayApp(int argc, char **argv)
     XTestKeyPoster keyPoster;
     XkbKeyboardLayout keyboardLayout;
     XcbHotKeyService hotKeys;
+    XcbPanelHost panelHost;
     DBusChangeNotifier changeNotifier;
     QtAlertSound alertSound;
     TesseractTextRecognizer textRecognizer;
@@ -77,6 +79,7 @@ int runTrayApp(int argc, char **argv)
     services.alertSound = &alertSound;
     services.textRecognizer = &textRecognizer;
     services.languageModel = &languageModel;
+    services.panelHost = &panelHost;
     platform::install(services);
 
     AppDelegate delegate;

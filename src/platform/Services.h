@@ -9,6 +9,7 @@ class KeyboardLayout;
 class KeyPoster;
 class LanguageModel;
 class LoginItem;
+class PanelHost;
 class Pasteboard;
 class Permissions;
 class TextRecognizer;
@@ -31,6 +32,7 @@ struct Services {
     LoginItem *loginItem = nullptr;
     Updater *updater = nullptr;
     AlertSound *alertSound = nullptr;
+    PanelHost *panelHost = nullptr;
 };
 
 // Installs the services the static namespaces reach the desktop through.

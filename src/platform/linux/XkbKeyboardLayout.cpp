@@ -65,3 +65,11 @@ QString XkbKeyboardLayout::characterForKeyCode(quint32 keyCode) const
         return {};
     return QString::fromUcs4(&character, 1);
 }
+
+std::optional<int> XkbKeyboardLayout::keyCodeForScanCode(quint32 nativeScanCode) const
+{
+    // Qt's scan code on X is the X keycode: the evdev code + 8.
+    if (nativeScanCode < 8)
+        return std::nullopt;
+    return MacKeyCodes::fromEvdev(int(nativeScanCode) - 8);
+}

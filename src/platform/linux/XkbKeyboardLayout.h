@@ -16,6 +16,7 @@ public:
     XkbKeyboardLayout &operator=(const XkbKeyboardLayout &) = delete;
 
     QString characterForKeyCode(quint32 keyCode) const override;
+    std::optional<int> keyCodeForScanCode(quint32 nativeScanCode) const override;
 
 private:
     xcb_connection_t *m_connection = nullptr;

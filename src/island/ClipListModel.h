@@ -1,0 +1,32 @@
+#pragma once
+
+#include "store/Clip.h"
+
+#include <QAbstractListModel>
+
+Q_DECLARE_METATYPE(Clip)
+
+// A list of clips for a QListView: one row a clip, dragged out as ClipPreview describes.
+// The island and the Library feed it their clips.
+class ClipListModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum Role { ClipRole = Qt::UserRole + 1 };
+
+    explicit ClipListModel(QString blobsDirectory, QObject *parent = nullptr);
+
+    const QList<Clip> &clips() const { return m_clips; }
+    void setClips(const QList<Clip> &clips);
+    const QString &blobsDirectory() const { return m_blobs; }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QStringList mimeTypes() const override;
+    QMimeData *mimeData(const QModelIndexList &indexes) const override;
+    Qt::DropActions supportedDragActions() const override;
+
+private:
+    QList<Clip> m_clips;
+    QString m_blobs;
+};

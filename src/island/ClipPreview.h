@@ -1,0 +1,29 @@
+#pragma once
+
+#include "store/Clip.h"
+
+#include <QMimeData>
+#include <QString>
+
+#include <memory>
+
+// How a clip reads in a one-line list row and what dragging it out hands over. Shared by
+// the island and the Library.
+namespace ClipPreview {
+
+// Text: the text trimmed at both ends with every line break turned into a space. Files: the
+// last part of each path, joined with ", ". Images: empty (see imageCaption()).
+QString line(const Clip &clip);
+
+// An image's grey line: its title, else "Screenshot" for a screenshot, else
+// "Image <width> x <height>" (a missing size reads 0).
+QString imageCaption(const Clip &clip);
+
+// The image file of an image clip in the blob folder; empty for other clips.
+QString imagePath(const Clip &clip, const QString &blobsDirectory);
+
+// What a drag of the clip hands over: a text as text/plain, an image clip's PNG file as
+// image/png, a files clip's first file as text/uri-list (what file managers take).
+std::unique_ptr<QMimeData> dragData(const Clip &clip, const QString &blobsDirectory);
+
+} // namespace ClipPreview

@@ -1,0 +1,346 @@
+#include "Island.h"
+
+#include "IslandKeys.h"
+#include "IslandPanel.h"
+#include "IslandPlacement.h"
+#include "IslandView.h"
+#include "capture/Monitor.h"
+#include "core/Log.h"
+#include "core/Prefs.h"
+#include "paste/GlobalShortcut.h"
+#include "paste/Paster.h"
+#include "platform/KeyboardLayout.h"
+#include "platform/PanelHost.h"
+#include "platform/Services.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScreen>
+#include <QThreadPool>
+#include <QWindow>
+
+namespace {
+
+// Twice, since a field may not take the focus at once after the keyboard was grabbed.
+constexpr int focusDelaysMs[] = {50, 250};
+
+bool hasCompositor()
+{
+    const platform::PanelHost *host = platform::services().panelHost;
+    return host && host->hasCompositor();
+}
+
+} // namespace
+
+Island::Island(Store &store, Monitor &monitor, QObject *parent, const DelayedTaskFactory &tasks)
+    : QObject(parent), m_store(store), m_monitor(monitor), m_model(store),
+      m_hover(
+          IslandHover::Island{
+              .hoverEnabled = [this] { return hoverEnabled(); },
+              .hoverTakesKeyboard = [] { return Prefs::hoverTakesKeyboard(); },
+              .expanded = [this] { return m_model.expanded(); },
+              .hasKeyboard = [this] { return m_model.keyboard(); },
+              .isSearching = [this] { return m_model.isSearching(); },
+              .openWithoutKeyboard = [this] { open(false); },
+              .close = [this] { close(); },
+              .takeKeyboard = [this] { takeKeyboard(); },
+          },
+          tasks)
+{
+    IslandActions actions{
+        .paste = [this](const Clip &clip) { paste(clip); },
+        .copy = [this](const Clip &clip) { copy(clip); },
+        .togglePin = [this](const Clip &clip) { togglePin(clip); },
+        .remove = [this](const Clip &clip) { remove(clip); },
+        .enqueue = [this](const Clip &clip) { if (m_callbacks.enqueue) m_callbacks.enqueue(clip); },
+        .clearQueue = [this] { if (m_callbacks.clearQueue) m_callbacks.clearQueue(); },
+        .openLibrary =
+            [this] {
+                close();
+                if (m_callbacks.openLibrary)
+                    m_callbacks.openLibrary();
+            },
+        .sendToAgent =
+            [this](const Clip &clip, const VelvixLink::Agent &agent) {
+                close();
+                if (m_callbacks.sendToAgent)
+                    m_callbacks.sendToAgent(clip, agent);
+            },
+    };
+    m_view = new IslandView(m_model, std::move(actions));
+    m_panel = std::make_unique<IslandPanel>(m_view, hasCompositor());
+    m_panel->winId(); // the native window now, so its events can be watched
+    m_panel->windowHandle()->installEventFilter(this);
+    connect(m_panel.get(), &IslandPanel::pointerEntered, this, [this] { m_hover.pointerEntered(); });
+    connect(m_panel.get(), &IslandPanel::pointerLeft, this, [this] { m_hover.pointerLeft(); });
+    connect(m_panel.get(), &IslandPanel::settled, this, [this] {
+        if (!m_model.expanded())
+            showClosedPanelIfUseful();
+    });
+    // A menu takes the keyboard while it is open and gives it back to nobody.
+    connect(m_view, &IslandView::menuClosed, this, [this] {
+        if (m_model.expanded() && m_model.keyboard()) {
+            m_grabbed = false;
+            m_model.setKeyboard(false);
+            takeKeyboard();
+        }
+    });
+    m_keyboardRetry.setInterval(keyboardRetryMs);
+    connect(&m_keyboardRetry, &QTimer::timeout, this, &Island::tryKeyboardGrab);
+
+    placeOnScreen();
+    auto watchScreen = [this](QScreen *screen) {
+        connect(screen, &QScreen::geometryChanged, this, &Island::placeOnScreen);
+        connect(screen, &QScreen::availableGeometryChanged, this, &Island::placeOnScreen);
+    };
+    for (QScreen *screen : QGuiApplication::screens())
+        watchScreen(screen);
+    connect(qApp, &QGuiApplication::screenAdded, this, [this, watchScreen](QScreen *screen) {
+        watchScreen(screen);
+        placeOnScreen();
+    });
+    connect(qApp, &QGuiApplication::screenRemoved, this, &Island::placeOnScreen);
+    connect(qApp, &QGuiApplication::primaryScreenChanged, this, &Island::placeOnScreen);
+}
+
+Island::~Island()
+{
+    releaseKeyboard();
+}
+
+bool Island::hoverEnabled() const
+{
+    return Prefs::islandOpensOnHover() && (m_model.hasNotch() || Prefs::hoverWithoutNotch());
+}
+
+void Island::toggle()
+{
+    if (m_model.expanded())
+        close();
+    else
+        open(true);
+}
+
+void Island::open(bool takeKeys)
+{
+    m_hover.cancelPending();
+    m_model.setCanPaste(Paster::hasPermission());
+    readAgents();
+    if (!m_model.expanded()) {
+        m_model.setQuery(QString());
+        m_model.setSelection(0);
+        m_model.setExpanded(true);
+        m_panel->show();
+        m_panel->raise();
+        m_panel->setExpanded(true);
+    }
+    if (takeKeys) {
+        m_hover.setKeyFromHover(false);
+        takeKeyboard();
+    }
+    if (platform::PanelHost *host = platform::services().panelHost) {
+        QPointer<Island> self(this);
+        host->watchPresses([self](quint64 window) {
+            if (self && !self->isOwnWindow(window))
+                self->close();
+        });
+    }
+}
+
+void Island::close()
+{
+    if (!m_model.expanded())
+        return;
+    m_hover.cancelKeyboard();
+    m_model.setExpanded(false);
+    releaseKeyboard();
+    if (platform::PanelHost *host = platform::services().panelHost)
+        host->stopWatchingPresses();
+    m_panel->setExpanded(false);
+}
+
+void Island::placeOnScreen()
+{
+    QList<IslandPlacement::Screen> screens;
+    for (QScreen *screen : QGuiApplication::screens()) {
+        screens.append({screen->name(), screen->geometry(), screen->availableGeometry(),
+                        screen == QGuiApplication::primaryScreen()});
+    }
+    const std::optional<qsizetype> chosen = IslandPlacement::chooseScreen(screens);
+    if (!chosen)
+        return;
+    const IslandPlacement::Screen &screen = screens.at(*chosen);
+    // Linux screens have no notch: the island sits under the top edge, as wide as a small one.
+    m_model.setHasNotch(false);
+    Log::write(u"screen " + screen.name + u": notch no");
+    m_panel->setClosedSize(IslandPlacement::closedSize(screen));
+    m_panel->setOpaqueWhenClosed(m_model.hasNotch());
+    m_panel->setGeometry(IslandPlacement::frame(screen, IslandPlacement::openSize));
+    showClosedPanelIfUseful();
+}
+
+void Island::showClosedPanelIfUseful()
+{
+    if (m_model.expanded())
+        return;
+    if (hoverEnabled()) {
+        m_panel->show();
+        m_panel->raise();
+    } else {
+        m_panel->hide();
+    }
+}
+
+void Island::paste(const Clip &clip)
+{
+    pick(clip);
+    Paster::postPaste(clip);
+}
+
+void Island::copy(const Clip &clip)
+{
+    pick(clip);
+    Log::write(u"copied " + clip.summary());
+}
+
+void Island::pick(const Clip &clip)
+{
+    m_monitor.write(clip);
+    m_hover.picked();
+    // The keyboard goes back before the paste key press is sent.
+    close();
+}
+
+void Island::togglePin(const Clip &clip)
+{
+    const Result<QList<Clip>> trimmed = m_store.setPinned(clip.id, !clip.pinned);
+    if (!trimmed) {
+        Log::write(u"pin failed: " + trimmed.error().text);
+        return;
+    }
+    m_store.removeFiles(trimmed.value());
+}
+
+void Island::remove(const Clip &clip)
+{
+    const Result<QList<Clip>> removed = m_store.remove(clip.id);
+    if (!removed) {
+        Log::write(u"remove failed: " + removed.error().text);
+        return;
+    }
+    m_store.removeFiles(removed.value());
+}
+
+bool Island::handleKey(const QKeyEvent &event)
+{
+    // The island's own shortcut reaches the island while it holds the keyboard.
+    if (const platform::KeyboardLayout *layout = platform::services().keyboardLayout) {
+        if (const std::optional<int> keyCode = layout->keyCodeForScanCode(event.nativeScanCode())) {
+            if (KeyCombo::fromEvent(*keyCode, event.modifiers()) == GlobalShortcuts::current(GlobalShortcut::island)) {
+                close();
+                return true;
+            }
+        }
+    }
+    return IslandKeys::handle(m_model, event.key(), event.modifiers(),
+                              {.paste = [this](const Clip &clip) { paste(clip); }, .close = [this] { close(); }});
+}
+
+bool Island::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_panel->windowHandle() || !m_model.expanded())
+        return false;
+    if (event->type() == QEvent::KeyPress)
+        return handleKey(*static_cast<QKeyEvent *>(event));
+    // A click on the island gives it the keyboard, as a click on any window would.
+    if (event->type() == QEvent::MouseButtonPress && !m_model.keyboard()) {
+        m_hover.setKeyFromHover(false);
+        takeKeyboard();
+    }
+    return false;
+}
+
+void Island::takeKeyboard()
+{
+    if (m_grabbed)
+        return;
+    m_attemptsLeft = keyboardAttempts;
+    tryKeyboardGrab();
+}
+
+void Island::tryKeyboardGrab()
+{
+    if (!m_model.expanded()) {
+        m_keyboardRetry.stop();
+        return;
+    }
+    if (m_panel->windowHandle()->setKeyboardGrabEnabled(true)) {
+        m_keyboardRetry.stop();
+        becameKey();
+        return;
+    }
+    if (--m_attemptsLeft > 0) {
+        if (!m_keyboardRetry.isActive())
+            m_keyboardRetry.start();
+        return;
+    }
+    m_keyboardRetry.stop();
+    Log::write(u"island: the keyboard is held by another program"_qs);
+}
+
+void Island::becameKey()
+{
+    m_grabbed = true;
+    // Qt's own idea of the active window, so the search field shows its cursor; the
+    // window manager's active window stays the user's app.
+    QApplication::setActiveWindow(m_panel.get());
+    m_model.setKeyboard(true);
+    focusSearchField();
+}
+
+void Island::releaseKeyboard()
+{
+    m_keyboardRetry.stop();
+    if (m_grabbed && m_panel->windowHandle())
+        m_panel->windowHandle()->setKeyboardGrabEnabled(false);
+    m_grabbed = false;
+    if (QApplication::activeWindow() == m_panel.get())
+        QApplication::setActiveWindow(nullptr);
+    m_model.setKeyboard(false);
+}
+
+void Island::focusSearchField()
+{
+    for (const int delay : focusDelaysMs) {
+        QTimer::singleShot(delay, this, [this] {
+            if (m_model.expanded() && m_model.keyboard())
+                m_view->searchField()->setFocus(Qt::OtherFocusReason);
+        });
+    }
+}
+
+void Island::readAgents()
+{
+    QPointer<Island> self(this);
+    QThreadPool::globalInstance()->start([self] {
+        const QList<VelvixLink::Agent> agents = VelvixLink::isOpen() ? VelvixLink::agents() : QList<VelvixLink::Agent>();
+        QMetaObject::invokeMethod(qApp, [self, agents] {
+            if (self)
+                self->m_model.setAgents(agents);
+        });
+    });
+}
+
+bool Island::isOwnWindow(quint64 window) const
+{
+    if (window == 0)
+        return false;
+    // The island and its menus.
+    for (const QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && widget->internalWinId() == window)
+            return true;
+    }
+    return false;
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "DelayedTask.h"
+#include "IslandActions.h"
+#include "IslandHover.h"
+#include "IslandModel.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <memory>
+
+class IslandPanel;
+class IslandView;
+class Monitor;
+class QKeyEvent;
+
+// The island: a panel at the top centre of the primary screen that drops down with the nine
+// latest clips and a search over the history. The shortcut or the menu opens it holding the
+// keyboard (a keyboard grab: the user's app stays the active window, so a pick pastes
+// straight into it); hovering opens it when the user allows that. It closes on Esc, on a
+// click anywhere else, on the shortcut again and after a pick. Main thread only.
+class Island : public QObject {
+    Q_OBJECT
+public:
+    // What the app does for the island.
+    struct Callbacks {
+        std::function<void(const Clip &)> enqueue;
+        std::function<void()> clearQueue;
+        std::function<void()> openLibrary;
+        std::function<void(const Clip &, const VelvixLink::Agent &)> sendToAgent;
+    };
+
+    // How long the keyboard is asked for while another client (the shortcut's own key
+    // grab, until its key is let go) holds it.
+    static constexpr int keyboardRetryMs = 15;
+    static constexpr int keyboardAttempts = 100;
+
+    Island(Store &store, Monitor &monitor, QObject *parent = nullptr, const DelayedTaskFactory &tasks = timerTasks());
+    ~Island() override;
+
+    void setCallbacks(Callbacks callbacks) { m_callbacks = std::move(callbacks); }
+
+    IslandModel &model() { return m_model; }
+    IslandPanel *panel() const { return m_panel.get(); }
+    IslandView *view() const { return m_view; }
+
+    // The shortcut: closes an open island, else opens it with the keyboard.
+    void toggle();
+    void open(bool takeKeys);
+    void close();
+
+    // Puts the island on the primary screen (again after the screens changed).
+    void placeOnScreen();
+    // The closed island on screen where hovering opens it, else off screen.
+    void showClosedPanelIfUseful();
+    bool hoverEnabled() const;
+
+    // A pick: the clip on the clipboard, the island closed, then the paste into the user's app
+    // (or only the copy).
+    void paste(const Clip &clip);
+    void copy(const Clip &clip);
+
+    // The keys of the open island; true when the key was used.
+    bool handleKey(const QKeyEvent &event);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void takeKeyboard();
+    void tryKeyboardGrab();
+    void becameKey();
+    void releaseKeyboard();
+    void focusSearchField();
+    void pick(const Clip &clip);
+    void togglePin(const Clip &clip);
+    void remove(const Clip &clip);
+    void readAgents();
+    bool isOwnWindow(quint64 window) const;
+
+    Store &m_store;
+    Monitor &m_monitor;
+    IslandModel m_model;
+    Callbacks m_callbacks;
+    IslandView *m_view = nullptr; // owned by the panel
+    std::unique_ptr<IslandPanel> m_panel;
+    IslandHover m_hover;
+    QTimer m_keyboardRetry;
+    int m_attemptsLeft = 0;
+    bool m_grabbed = false;
+};

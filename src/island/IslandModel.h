@@ -1,0 +1,87 @@
+#pragma once
+
+#include "store/Store.h"
+#include "terminal/VelvixLink.h"
+
+#include <QObject>
+
+// What the open island shows: the search query, at most nine clips (the nine latest, pinned
+// first, or the matches of the query), the keyboard selection, the paste queue's length and
+// the terminal agents a clip may be sent to. Plain state with signals, no window. The nine
+// latest come from an observation of the store, which delivers after every commit of this
+// process; the app hands in the nine itself after another process changed the history.
+// Main thread only.
+class IslandModel : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int rowCount = 9;
+
+    // Starts observing the store's nine latest clips; the first result arrives at once.
+    explicit IslandModel(Store &store, QObject *parent = nullptr);
+
+    Store &store() const { return m_store; }
+
+    bool expanded() const { return m_expanded; }
+    void setExpanded(bool expanded);
+    bool hasNotch() const { return m_hasNotch; }
+    void setHasNotch(bool hasNotch);
+    qreal notchHeight() const { return m_notchHeight; }
+    void setNotchHeight(qreal height);
+    // Whether a pick pastes (else it only copies); set on every opening.
+    bool canPaste() const { return m_canPaste; }
+    void setCanPaste(bool canPaste);
+    // Whether the island holds the keyboard.
+    bool keyboard() const { return m_keyboard; }
+    void setKeyboard(bool keyboard);
+    int queued() const { return m_queued; }
+    void setQueued(int queued);
+    const QList<VelvixLink::Agent> &agents() const { return m_agents; }
+    void setAgents(const QList<VelvixLink::Agent> &agents);
+
+    const QString &query() const { return m_query; }
+    // A different text resets the selection to the first row and refreshes the rows.
+    void setQuery(const QString &query);
+    // The query without spaces and tabs at its ends is not empty (line breaks count).
+    bool isSearching() const;
+
+    const QList<Clip> &clips() const { return m_clips; }
+    int selection() const { return m_selection; }
+    void setSelection(int selection);
+    // The clip at the selection; none when the list is empty.
+    std::optional<Clip> selectedClip() const;
+    // Moves the selection by step, wrapping around at both ends; nothing on an empty list.
+    void moveSelection(int step);
+
+    const QList<Clip> &recent() const { return m_recent; }
+    // The nine latest, read by the app after another process changed the history; call
+    // refresh() afterwards.
+    void setRecent(const QList<Clip> &recent) { m_recent = recent; }
+    // The rows anew: the query's matches while searching, else the nine latest; the
+    // selection kept within the rows.
+    void refresh();
+
+signals:
+    // expanded, notch, canPaste, keyboard, queued, agents or the query changed.
+    void stateChanged();
+    // The rows were read anew (they may be the same clips).
+    void clipsChanged();
+    void selectionChanged();
+
+private:
+    template <typename T>
+    void assign(T &field, const T &value);
+
+    Store &m_store;
+    bool m_expanded = false;
+    qreal m_notchHeight = 32;
+    bool m_hasNotch = true;
+    bool m_canPaste = false;
+    bool m_keyboard = false;
+    QString m_query;
+    QList<Clip> m_clips;
+    int m_selection = 0;
+    int m_queued = 0;
+    QList<VelvixLink::Agent> m_agents;
+    QList<Clip> m_recent;
+    Observation m_observation;
+};

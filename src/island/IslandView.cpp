@@ -1,0 +1,195 @@
+#include "IslandView.h"
+
+#include "ClipListModel.h"
+#include "IslandModel.h"
+#include "IslandRow.h"
+#include "IslandStyle.h"
+#include "Symbols.h"
+#include "Thumbnails.h"
+#include "paste/GlobalShortcut.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel *symbolLabel(const QString &symbol, int size, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setPixmap(Symbols::pixmap(symbol, IslandStyle::gray, size, parent->devicePixelRatioF()));
+    return label;
+}
+
+QString css(const QColor &color)
+{
+    return u"rgba(" + QString::number(color.red()) + u',' + QString::number(color.green()) + u',' +
+           QString::number(color.blue()) + u',' + QString::number(color.alphaF(), 'f', 2) + u')';
+}
+
+} // namespace
+
+IslandView::IslandView(IslandModel &model, IslandActions actions, QWidget *parent)
+    : QWidget(parent), m_model(model), m_actions(std::move(actions)),
+      m_clips(new ClipListModel(model.store().blobsDirectory(), this)), m_row(new IslandRow(model, m_actions, this))
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+
+    // Below a notch the content starts under it; else a small gap under the screen's edge.
+    m_top = new QWidget(this);
+    column->addWidget(m_top);
+
+    auto *bar = new QFrame(this);
+    bar->setObjectName(u"searchBar"_qs);
+    bar->setStyleSheet(u"#searchBar { background: " + css(IslandStyle::white(0.09)) + u"; border-radius: 9px; }");
+    auto *barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(10, 6, 10, 6);
+    barRow->setSpacing(8);
+    barRow->addWidget(symbolLabel(u"magnifier"_qs, 13, this));
+    m_search = new QLineEdit(bar);
+    m_search->setFrame(false);
+    m_search->setPlaceholderText(u"Search your stash"_qs);
+    m_search->setStyleSheet(u"QLineEdit { background: transparent; color: white; border: none; "
+                            u"selection-background-color: " + css(IslandStyle::white(0.3)) + u"; }");
+    QPalette fieldPalette = m_search->palette();
+    fieldPalette.setColor(QPalette::PlaceholderText, IslandStyle::gray);
+    fieldPalette.setColor(QPalette::Text, IslandStyle::text);
+    m_search->setPalette(fieldPalette);
+    barRow->addWidget(m_search, 1);
+    m_hint = new QLabel(bar);
+    m_hint->setFont(IslandStyle::smallCaption());
+    m_hint->setStyleSheet(u"color: " + IslandStyle::gray.name());
+    barRow->addWidget(m_hint);
+    m_libraryButton = new QToolButton(bar);
+    m_libraryButton->setAutoRaise(true);
+    m_libraryButton->setFocusPolicy(Qt::NoFocus);
+    m_libraryButton->setIcon(QIcon(Symbols::pixmap(u"stack"_qs, IslandStyle::gray, 14, devicePixelRatioF())));
+    m_libraryButton->setStyleSheet(u"QToolButton { border: none; background: transparent; }"_qs);
+    connect(m_libraryButton, &QToolButton::clicked, this, [this] { m_actions.openLibrary(); });
+    barRow->addWidget(m_libraryButton);
+    column->addWidget(bar);
+
+    m_queue = new QWidget(this);
+    auto *queueRow = new QHBoxLayout(m_queue);
+    queueRow->setContentsMargins(6, 0, 6, 0);
+    queueRow->setSpacing(8);
+    queueRow->addWidget(symbolLabel(u"numbered-list"_qs, 12, this));
+    m_queueText = new QLabel(m_queue);
+    m_queueText->setFont(IslandStyle::caption());
+    m_queueText->setStyleSheet(u"color: " + IslandStyle::gray.name());
+    queueRow->addWidget(m_queueText, 1);
+    auto *clear = new QPushButton(u"Clear"_qs, m_queue);
+    clear->setFlat(true);
+    clear->setFocusPolicy(Qt::NoFocus);
+    clear->setFont(IslandStyle::caption());
+    clear->setCursor(Qt::PointingHandCursor);
+    clear->setStyleSheet(u"QPushButton { color: " + css(IslandStyle::white(0.8)) +
+                         u"; border: none; background: transparent; padding: 0 2px; }");
+    connect(clear, &QPushButton::clicked, this, [this] { m_actions.clearQueue(); });
+    queueRow->addWidget(clear);
+    column->addWidget(m_queue);
+
+    m_empty = new QLabel(this);
+    m_empty->setStyleSheet(u"color: " + IslandStyle::gray.name() + u"; margin-left: 6px; margin-top: 2px;");
+    column->addWidget(m_empty);
+
+    m_list = new QListView(this);
+    m_list->setModel(m_clips);
+    m_list->setItemDelegate(m_row);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setFocusPolicy(Qt::NoFocus);
+    m_list->setMouseTracking(true);
+    m_list->setUniformItemSizes(true);
+    m_list->setSpacing(0);
+    m_list->setDragEnabled(true);
+    m_list->setDragDropMode(QAbstractItemView::DragOnly);
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_list->setStyleSheet(u"QListView { background: transparent; }"_qs);
+    m_list->viewport()->setAutoFillBackground(false);
+    connect(m_list, &QListView::customContextMenuRequested, this, &IslandView::showMenu);
+    column->addWidget(m_list, 1);
+
+    connect(m_search, &QLineEdit::textEdited, &m_model, &IslandModel::setQuery);
+    connect(&m_model, &IslandModel::stateChanged, this, &IslandView::showState);
+    connect(&m_model, &IslandModel::clipsChanged, this, &IslandView::showClips);
+    connect(&m_model, &IslandModel::selectionChanged, m_list->viewport(), qOverload<>(&QWidget::update));
+    connect(&Thumbnails::shared(), &Thumbnails::ready, m_list->viewport(), qOverload<>(&QWidget::update));
+    showState();
+    showClips();
+}
+
+QString IslandView::hint() const
+{
+    return m_hint->text();
+}
+
+QString IslandView::queueLine() const
+{
+    return m_queue->isVisibleTo(this) ? m_queueText->text() : QString();
+}
+
+QString IslandView::emptyText() const
+{
+    return m_empty->isVisibleTo(this) ? m_empty->text() : QString();
+}
+
+void IslandView::showState()
+{
+    m_top->setFixedHeight(m_model.hasNotch() ? int(m_model.notchHeight()) : 4);
+    if (m_search->text() != m_model.query())
+        m_search->setText(m_model.query());
+    const QString clickHint = m_model.canPaste() ? u"Click to paste"_qs : u"Click to copy"_qs;
+    m_hint->setText(m_model.keyboard() ? u"Up/Down, Return to paste, Ctrl 1-9"_qs : clickHint);
+    m_libraryButton->setToolTip(u"Open the Library (" +
+                                GlobalShortcuts::current(GlobalShortcut::library).plainName() + u")");
+    m_queue->setVisible(m_model.queued() >= 1);
+    m_queueText->setText(u"Paste queue: " + QString::number(m_model.queued()) + u" left, " +
+                         GlobalShortcuts::current(GlobalShortcut::queue).plainName() + u" pastes the next");
+    m_list->viewport()->update();
+    showClips();
+}
+
+void IslandView::showClips()
+{
+    if (m_clips->clips() != m_model.clips())
+        m_clips->setClips(m_model.clips());
+    m_empty->setVisible(m_model.clips().isEmpty());
+    m_empty->setText(m_model.isSearching() ? u"No clips match"_qs : u"Nothing copied yet"_qs);
+}
+
+std::unique_ptr<QMenu> IslandView::rowMenu(const Clip &clip)
+{
+    auto menu = std::make_unique<QMenu>();
+    menu->addAction(u"Paste"_qs, this, [this, clip] { m_actions.paste(clip); });
+    menu->addAction(u"Copy"_qs, this, [this, clip] { m_actions.copy(clip); });
+    menu->addAction(clip.pinned ? u"Unpin"_qs : u"Pin"_qs, this, [this, clip] { m_actions.togglePin(clip); });
+    menu->addAction(u"Add to Paste Queue"_qs, this, [this, clip] { m_actions.enqueue(clip); });
+    if (!m_model.agents().isEmpty() && clip.kind != Clip::Kind::image) {
+        QMenu *agents = menu->addMenu(u"Send to Velvix Agent"_qs);
+        for (const VelvixLink::Agent &agent : m_model.agents())
+            agents->addAction(agent.title, this, [this, clip, agent] { m_actions.sendToAgent(clip, agent); });
+    }
+    menu->addSeparator();
+    menu->addAction(u"Remove from Snipwell"_qs, this, [this, clip] { m_actions.remove(clip); });
+    return menu;
+}
+
+void IslandView::showMenu(const QPoint &position)
+{
+    const QModelIndex index = m_list->indexAt(position);
+    if (!index.isValid())
+        return;
+    const std::unique_ptr<QMenu> menu = rowMenu(index.data(ClipListModel::ClipRole).value<Clip>());
+    menu->exec(m_list->viewport()->mapToGlobal(position));
+    emit menuClosed();
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <functional>
+
+namespace platform {
+
+// What a floating panel needs of the display server beyond the toolkit. Main thread only.
+class PanelHost {
+public:
+    virtual ~PanelHost() = default;
+
+    // Whether a compositing manager runs, so a window may be translucent.
+    virtual bool hasCompositor() const = 0;
+
+    // From now on calls onPress with the top-level window under the pointer for every mouse
+    // button press anywhere on the screen, without taking the press from the window it was
+    // aimed at. False when presses cannot be watched.
+    virtual bool watchPresses(std::function<void(quint64 window)> onPress) = 0;
+
+    // Stops calling the handler.
+    virtual void stopWatchingPresses() = 0;
+};
+
+} // namespace platform

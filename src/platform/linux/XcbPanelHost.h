@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/PanelHost.h"
+
+#include <memory>
+
+class QSocketNotifier;
+struct xcb_connection_t;
+
+// The floating panel's needs on X11, on a connection of its own: the compositor is the
+// owner of the _NET_WM_CM_S<screen> selection; presses are XInput2 raw button events on the
+// root window, which report a press without taking it from the window it is aimed at.
+class XcbPanelHost : public platform::PanelHost {
+public:
+    // Connects to $DISPLAY.
+    XcbPanelHost();
+    ~XcbPanelHost() override;
+    XcbPanelHost(const XcbPanelHost &) = delete;
+    XcbPanelHost &operator=(const XcbPanelHost &) = delete;
+
+    bool hasCompositor() const override;
+    bool watchPresses(std::function<void(quint64 window)> onPress) override;
+    void stopWatchingPresses() override;
+
+private:
+    void selectRawPresses(bool select);
+    void readEvents();
+
+    xcb_connection_t *m_connection = nullptr;
+    quint32 m_root = 0;
+    int m_screen = 0;
+    quint8 m_inputOpcode = 0; // 0: no XInput2 on this server
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    std::function<void(quint64)> m_onPress;
+};
