@@ -18,8 +18,13 @@ QString line(const Clip &clip)
     }
     case Clip::Kind::files: {
         QStringList names;
-        for (const QString &path : clip.filePaths())
-            names.append(QFileInfo(path).fileName());
+        for (const QString &path : clip.filePaths()) {
+            // A folder copied as "/home/u/photos/" is named by its last part too.
+            QString trimmed = path;
+            while (trimmed.size() > 1 && trimmed.endsWith(u'/'))
+                trimmed.chop(1);
+            names.append(QFileInfo(trimmed).fileName());
+        }
         return names.join(u", ");
     }
     case Clip::Kind::image:

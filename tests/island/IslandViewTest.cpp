@@ -1,0 +1,291 @@
+// The island's window parts on Qt's offscreen platform, with fake desktop services: the
+// texts it shows, the row menu, the caches, and a pick from the controller.
+#include "island/AppIcons.h"
+#include "island/Island.h"
+#include "island/IslandPanel.h"
+#include "island/IslandView.h"
+#include "island/Thumbnails.h"
+#include "capture/Monitor.h"
+#include "core/Defaults.h"
+#include "core/Prefs.h"
+#include "paste/KeyCombo.h"
+#include "platform/Services.h"
+#include "platform/fake/FakeKeyPoster.h"
+#include "platform/fake/FakeKeyboardLayout.h"
+#include "platform/fake/FakePanelHost.h"
+#include "platform/fake/FakePasteboard.h"
+#include "platform/fake/FakeWorkspace.h"
+
+#include "../store/StoreFixture.h"
+#include "TestEnvironment.h"
+
+#include <QKeyEvent>
+#include <QMenu>
+#include <QSignalSpy>
+
+namespace {
+
+QStringList titles(const QMenu &menu)
+{
+    QStringList list;
+    for (const QAction *action : menu.actions())
+        list.append(action->isSeparator() ? u"--"_qs : action->text());
+    return list;
+}
+
+class IslandViewTest : public StoreFixture {
+protected:
+    void SetUp() override
+    {
+        StoreFixture::SetUp();
+        for (const QString &key : {PrefKey::shortcutIsland, PrefKey::shortcutLibrary, PrefKey::shortcutQueue,
+                                   PrefKey::islandOpensOnHover, PrefKey::hoverWithoutNotch})
+            Defaults::shared().remove(key);
+        platform::Services services;
+        services.pasteboard = &m_pasteboard;
+        services.workspace = &m_workspace;
+        services.keyPoster = &m_poster;
+        services.permissions = &m_poster;
+        services.keyboardLayout = &m_layout;
+        services.panelHost = &m_panelHost;
+        platform::install(services);
+        m_layout.setCharacter(45, u"n"_qs);
+        m_layout.setCharacter(12, u"q"_qs);
+        m_monitor = std::make_unique<Monitor>(m_pasteboard, m_workspace, store());
+    }
+
+    void TearDown() override
+    {
+        m_monitor.reset();
+        platform::install({});
+    }
+
+    platform::FakePasteboard m_pasteboard;
+    platform::FakeWorkspace m_workspace;
+    platform::FakeKeyPoster m_poster;
+    platform::FakeKeyboardLayout m_layout;
+    platform::FakePanelHost m_panelHost;
+    std::unique_ptr<Monitor> m_monitor;
+    IslandActions m_actions{
+        .paste = [](const Clip &) {},
+        .copy = [](const Clip &) {},
+        .togglePin = [](const Clip &) {},
+        .remove = [](const Clip &) {},
+        .enqueue = [](const Clip &) {},
+        .clearQueue = [] {},
+        .openLibrary = [] {},
+        .sendToAgent = [](const Clip &, const VelvixLink::Agent &) {},
+    };
+};
+
+} // namespace
+
+TEST_F(IslandViewTest, hintAndQueueLineTellWhatWillHappen)
+{
+    IslandModel model(store());
+    IslandView view(model, m_actions);
+
+    model.setCanPaste(false);
+    EXPECT_EQ(view.hint(), u"Click to copy");
+    model.setCanPaste(true);
+    EXPECT_EQ(view.hint(), u"Click to paste");
+    model.setKeyboard(true);
+    EXPECT_EQ(view.hint(), u"Up/Down, Return to paste, Ctrl 1-9");
+
+    EXPECT_EQ(view.queueLine(), QString()) << "no line while the queue is empty";
+    model.setQueued(3);
+    EXPECT_EQ(view.queueLine(), u"Paste queue: 3 left, Ctrl+Super+N pastes the next");
+    // A queue shortcut of the user's own (Super+Alt+Q) is the one named.
+    Prefs::setShortcut(PrefKey::shortcutQueue, KeyCombo{12, KeyCombo::control | KeyCombo::option}.storage());
+    model.setQueued(2);
+    EXPECT_EQ(view.queueLine(), u"Paste queue: 2 left, Alt+Super+Q pastes the next");
+}
+
+TEST_F(IslandViewTest, anEmptyListSaysWhy)
+{
+    IslandModel model(store());
+    IslandView view(model, m_actions);
+    EXPECT_EQ(view.emptyText(), u"Nothing copied yet");
+
+    addText(u"something"_qs);
+    QSignalSpy refreshed(&model, &IslandModel::clipsChanged);
+    ASSERT_TRUE(refreshed.wait(2000));
+    EXPECT_EQ(view.emptyText(), QString());
+    model.setQuery(u"zzz"_qs);
+    EXPECT_EQ(view.emptyText(), u"No clips match");
+}
+
+// Guards against: offering to type an image into a terminal agent, or a menu out of order.
+TEST_F(IslandViewTest, rowMenuTitlesInOrder)
+{
+    const QList<VelvixLink::Agent> agents{{u"p1"_qs, u"api"_qs, {}}, {u"p2"_qs, u"web"_qs, {}}};
+    Clip text = textClip(u"words"_qs);
+    Clip pinned = text;
+    pinned.pinned = true;
+    const Clip image = imageClip(testPng(4, 3));
+    const QStringList plain{u"Paste"_qs, u"Copy"_qs, u"Pin"_qs, u"Add to Paste Queue"_qs, u"--"_qs,
+                            u"Remove from Snipwell"_qs};
+    QStringList withAgents = plain;
+    withAgents.insert(4, u"Send to Velvix Agent"_qs);
+    QStringList unpin = plain;
+    unpin[2] = u"Unpin"_qs;
+
+    const struct {
+        const char *name;
+        Clip clip;
+        QList<VelvixLink::Agent> agents;
+        QStringList titles;
+    } cases[] = {
+        {"text, no agents", text, {}, plain},
+        {"pinned text", pinned, {}, unpin},
+        {"text with agents", text, agents, withAgents},
+        {"image with agents", image, agents, plain},
+    };
+    IslandModel model(store());
+    IslandView view(model, m_actions);
+    for (const auto &c : cases) {
+        model.setAgents(c.agents);
+        const std::unique_ptr<QMenu> menu = view.rowMenu(c.clip);
+        EXPECT_EQ(titles(*menu), c.titles) << c.name;
+        if (c.titles.contains(u"Send to Velvix Agent"_qs)) {
+            const QMenu *submenu = menu->actions().at(4)->menu();
+            ASSERT_TRUE(submenu) << c.name;
+            EXPECT_EQ(titles(*submenu), (QStringList{u"api"_qs, u"web"_qs})) << c.name;
+        }
+    }
+}
+
+TEST_F(IslandViewTest, menuItemsCallTheirActions)
+{
+    QStringList called;
+    IslandActions actions = m_actions;
+    actions.paste = [&](const Clip &) { called.append(u"paste"_qs); };
+    actions.enqueue = [&](const Clip &) { called.append(u"enqueue"_qs); };
+    actions.sendToAgent = [&](const Clip &, const VelvixLink::Agent &agent) { called.append(agent.name); };
+    IslandModel model(store());
+    model.setAgents({{u"p1"_qs, u"api"_qs, {}}});
+    IslandView view(model, actions);
+    const std::unique_ptr<QMenu> menu = view.rowMenu(textClip(u"words"_qs));
+    menu->actions().at(0)->trigger();
+    menu->actions().at(3)->trigger();
+    menu->actions().at(4)->menu()->actions().at(0)->trigger();
+    EXPECT_EQ(called, (QStringList{u"paste"_qs, u"enqueue"_qs, u"p1"_qs}));
+}
+
+// Guards against: nine 4K screenshots held at full size in memory, or a broken file
+// taking a row's text with it.
+TEST_F(IslandViewTest, thumbnailsAreDecodedAtTheSizeShown)
+{
+    const QString big = folder() + u"/big.png";
+    ASSERT_TRUE(QImage(3840, 2160, QImage::Format_RGB32).save(big));
+    const QString broken = folder() + u"/broken.png";
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(testPng(40, 30).left(30));
+    file.close();
+
+    Thumbnails &thumbnails = Thumbnails::shared();
+    QSignalSpy ready(&thumbnails, &Thumbnails::ready);
+    EXPECT_TRUE(thumbnails.image(big, QSize(120, 48)).isNull()) << "decoded off the main thread first";
+    EXPECT_TRUE(thumbnails.image(broken, QSize(120, 48)).isNull());
+    ASSERT_TRUE(waitUntil([&] { return ready.size() == 2; }, 10000));
+    EXPECT_EQ(thumbnails.image(big, QSize(120, 48)).size(), QSize(85, 48));
+    EXPECT_TRUE(thumbnails.image(broken, QSize(120, 48)).isNull());
+    EXPECT_EQ(ready.size(), 2) << "a file that did not decode is not tried again";
+    EXPECT_EQ(Thumbnails::decode(folder() + u"/missing.png", QSize(60, 24)), QImage());
+    const QImage small = Thumbnails::decode(big, QSize(6000, 6000));
+    EXPECT_EQ(small.size(), QSize(3840, 2160)) << "never enlarged";
+}
+
+TEST_F(IslandViewTest, thumbnailCacheStaysWithinItsBound)
+{
+    const QString path = folder() + u"/shot.png";
+    ASSERT_TRUE(QImage(1600, 1000, QImage::Format_RGB32).save(path));
+    Thumbnails &thumbnails = Thumbnails::shared();
+    // Forty sizes of 1600 x 1000 at 4 bytes a pixel: 256 MB if nothing were let go.
+    for (int i = 0; i < 40; ++i)
+        (void)thumbnails.image(path, QSize(1600, 1000 - i));
+    thumbnails.waitForDecodes();
+    EXPECT_LE(thumbnails.cachedBytes(), Thumbnails::cacheBytes);
+    EXPECT_GT(thumbnails.cachedBytes(), Thumbnails::cacheBytes / 2) << "the cache is used";
+}
+
+TEST_F(IslandViewTest, appIconsComeFromDesktopEntries)
+{
+    const QString iconFile = folder() + u"/editor.png";
+    ASSERT_TRUE(QImage(16, 16, QImage::Format_ARGB32).save(iconFile));
+    m_workspace.installEntry(u"org.example.Editor"_qs, u"/usr/share/applications/org.example.Editor.desktop"_qs,
+                             iconFile);
+    EXPECT_FALSE(AppIcons::icon(u"org.example.Editor"_qs).isNull());
+    EXPECT_TRUE(AppIcons::icon(u"org.example.NotInstalled"_qs).isNull());
+    EXPECT_TRUE(AppIcons::icon(std::nullopt).isNull());
+    // Installed later: found then, since a miss is not remembered.
+    m_workspace.installEntry(u"org.example.Later"_qs, u"/x/org.example.Later.desktop"_qs, iconFile);
+    EXPECT_FALSE(AppIcons::icon(u"org.example.Later"_qs).isNull());
+}
+
+// Guards against: a pick that leaves the island open, or pastes before the clip is on the
+// clipboard.
+TEST_F(IslandViewTest, aPickPutsTheClipOnTheClipboardClosesAndPastes)
+{
+    addText(u"older"_qs);
+    addText(u"newest"_qs);
+    Island island(store(), *m_monitor);
+    island.open(true);
+    ASSERT_TRUE(island.model().expanded());
+    EXPECT_TRUE(m_panelHost.watching()) << "a click elsewhere closes an open island";
+
+    QKeyEvent ctrl2(QEvent::KeyPress, Qt::Key_2, Qt::ControlModifier, 19, 0, 0, u"2"_qs);
+    EXPECT_TRUE(island.handleKey(ctrl2));
+    EXPECT_EQ(m_pasteboard.text(), u"older");
+    EXPECT_FALSE(island.model().expanded());
+    EXPECT_FALSE(m_panelHost.watching());
+    EXPECT_TRUE(waitUntil([&] { return m_poster.posted().size() == 1; }, 2000)) << "the paste key press follows";
+}
+
+TEST_F(IslandViewTest, theShortcutClosesAnOpenIslandAndAClickElsewhereToo)
+{
+    Island island(store(), *m_monitor);
+    island.open(true);
+    // Ctrl+Super+V: the island's own shortcut reaches it while it holds the keyboard.
+    QKeyEvent shortcut(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier | Qt::MetaModifier, 9, 0, 0, u"v"_qs);
+    EXPECT_TRUE(island.handleKey(shortcut));
+    EXPECT_FALSE(island.model().expanded());
+
+    island.toggle();
+    ASSERT_TRUE(island.model().expanded());
+    m_panelHost.press(island.panel()->winId());
+    EXPECT_TRUE(island.model().expanded()) << "a press on the island itself";
+    m_panelHost.press(0x5000001);
+    EXPECT_FALSE(island.model().expanded());
+}
+
+TEST_F(IslandViewTest, openingStartsFromTheLatestClipsAndTheFirstRow)
+{
+    addText(u"alpha"_qs);
+    addText(u"beta"_qs);
+    Island island(store(), *m_monitor);
+    island.open(true);
+    island.model().setQuery(u"alp"_qs);
+    island.model().moveSelection(1);
+    island.close();
+    island.open(true);
+    EXPECT_EQ(island.model().query(), QString());
+    EXPECT_EQ(island.model().selection(), 0);
+    EXPECT_EQ(island.model().clips().size(), 2);
+}
+
+TEST_F(IslandViewTest, withoutPastePermissionAPickOnlyCopies)
+{
+    m_poster.setAllowed(false);
+    addText(u"only copied"_qs);
+    Island island(store(), *m_monitor);
+    island.open(true);
+    EXPECT_FALSE(island.model().canPaste());
+    clearLog();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    EXPECT_TRUE(island.handleKey(enter));
+    EXPECT_EQ(m_pasteboard.text(), u"only copied");
+    EXPECT_TRUE(m_poster.posted().isEmpty());
+    EXPECT_TRUE(waitUntil([] { return logMessages().join(u'\n').contains(u"copied only"); }, 2000));
+}
