@@ -1,5 +1,6 @@
 // A tiny app for the paste tests: one line edit that prints its text on each change, so a
-// test sees what a paste typed into it.
+// test sees what a paste typed into it. The window's title is the first argument, else
+// "paste target".
 #include <QApplication>
 #include <QLineEdit>
 
@@ -9,7 +10,8 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QLineEdit edit;
-    edit.setWindowTitle(QStringLiteral("paste target"));
+    const QStringList args = app.arguments();
+    edit.setWindowTitle(args.size() > 1 ? args.at(1) : QStringLiteral("paste target"));
     QObject::connect(&edit, &QLineEdit::textChanged, [](const QString &text) {
         std::printf("%s\n", text.toUtf8().constData());
         std::fflush(stdout);

@@ -1,0 +1,154 @@
+// The island end to end: the real app on a private Xvfb with openbox, xdotool typing as a
+// user would, and another program's line edit as the app the user works in.
+#include "TrayAppFixture.h"
+#include "platform/linux/X11Workspace.h"
+
+namespace {
+
+bool xdotool(const QStringList &args)
+{
+    QProcess process;
+    process.start(u"xdotool"_qs, args);
+    return process.waitForFinished(10000) && process.exitCode() == 0;
+}
+
+QByteArray xdotoolOutput(const QStringList &args)
+{
+    QProcess process;
+    process.start(u"xdotool"_qs, args);
+    process.waitForFinished(10000);
+    return process.readAllStandardOutput().trimmed();
+}
+
+// The island's window is mapped (it is off screen while closed, hovering being off).
+bool islandShown()
+{
+    return xdotool({u"search"_qs, u"--onlyvisible"_qs, u"--name"_qs, u"^Snipwell$"_qs});
+}
+
+QByteArray activeWindowName()
+{
+    return xdotoolOutput({u"getactivewindow"_qs, u"getwindowname"_qs});
+}
+
+class IslandTest : public TrayAppTest {
+protected:
+    void startWithHistory(const QStringList &texts)
+    {
+        {
+            std::unique_ptr<Store> store = std::move(Store::open(m_home.path() + u"/.local/share/Snipwell", 5000)).value();
+            int minutesAgo = int(texts.size());
+            for (const QString &text : texts) {
+                const Clip clip = Clip::make(Clip::Kind::text, text, std::nullopt, std::nullopt, std::nullopt,
+                                             std::nullopt, std::nullopt, false,
+                                             QDateTime::currentDateTimeUtc().addSecs(-60 * minutesAgo--));
+                ASSERT_TRUE(store->add(clip, std::nullopt).ok());
+            }
+        }
+        startApp();
+        startTarget(m_target, u"paste target"_qs);
+    }
+
+    void startTarget(QProcess &target, const QString &title)
+    {
+        target.start(QStringLiteral(PASTE_TARGET_BIN), {title});
+        ASSERT_TRUE(target.waitForStarted(5000));
+        ASSERT_TRUE(waitUntil([&] { return activeWindowName() == title.toUtf8(); }, 10000))
+            << "the line edit's window is the active one";
+    }
+
+    // Presses the island's shortcut until the island shows (the app grabs its keys at the end
+    // of its launch), then waits a moment for its keyboard grab.
+    void openIsland()
+    {
+        bool shown = false;
+        for (int attempt = 0; attempt < 10 && !shown; ++attempt) {
+            ASSERT_TRUE(xdotool({u"key"_qs, u"ctrl+super+v"_qs}));
+            shown = waitUntil(islandShown, 1000);
+        }
+        ASSERT_TRUE(shown) << "the island did not open";
+        waitUntil([] { return false; }, 300);
+    }
+
+    // The line edit's text, read until it is the expected one.
+    bool targetShows(const QByteArray &expected, int timeoutMs = 5000)
+    {
+        return waitUntil([&] {
+            m_shown += m_target.readAllStandardOutput();
+            const QList<QByteArray> lines = m_shown.trimmed().split('\n');
+            return lines.last() == expected;
+        }, timeoutMs);
+    }
+
+    void TearDown() override
+    {
+        for (QProcess *target : {&m_target, &m_other}) {
+            target->terminate();
+            target->waitForFinished(5000);
+        }
+        TrayAppTest::TearDown();
+    }
+
+    QProcess m_target;
+    QProcess m_other;
+    QByteArray m_shown;
+};
+
+} // namespace
+
+// Guards against: an island that takes the focus from the user's app (the paste would land
+// in the island), or keys that do not reach it.
+TEST_F(IslandTest, searchAndPickPasteIntoTheAppTheUserIsIn)
+{
+    startWithHistory({u"apple pie recipe"_qs, u"banana bread"_qs, u"cherry tart"_qs});
+    openIsland();
+    EXPECT_EQ(activeWindowName(), "paste target") << "the user's app stays the active window";
+
+    ASSERT_TRUE(xdotool({u"type"_qs, u"--delay"_qs, u"30"_qs, u"apple"_qs}));
+    waitUntil([] { return false; }, 300);
+    ASSERT_TRUE(xdotool({u"key"_qs, u"Return"_qs}));
+    EXPECT_TRUE(targetShows("apple pie recipe")) << m_shown.toStdString();
+    EXPECT_TRUE(waitUntil([] { return !islandShown(); }, 3000)) << "a pick closes the island";
+    EXPECT_EQ(activeWindowName(), "paste target");
+
+    // The pick moved "apple pie recipe" to the top: the second row is now "cherry tart".
+    openIsland();
+    ASSERT_TRUE(xdotool({u"key"_qs, u"ctrl+2"_qs}));
+    EXPECT_TRUE(targetShows("apple pie recipecherry tart")) << m_shown.toStdString();
+}
+
+// Guards against: the keyboard kept by a closed island.
+TEST_F(IslandTest, escAndTheShortcutCloseAndGiveTheKeyboardBack)
+{
+    startWithHistory({u"first"_qs});
+    openIsland();
+    ASSERT_TRUE(xdotool({u"key"_qs, u"Escape"_qs}));
+    EXPECT_TRUE(waitUntil([] { return !islandShown(); }, 3000));
+    ASSERT_TRUE(xdotool({u"type"_qs, u"ab"_qs}));
+    EXPECT_TRUE(targetShows("ab")) << "typing reaches the app again: " << m_shown.toStdString();
+
+    openIsland();
+    ASSERT_TRUE(xdotool({u"key"_qs, u"ctrl+super+v"_qs}));
+    EXPECT_TRUE(waitUntil([] { return !islandShown(); }, 3000)) << "the shortcut closes an open island";
+    ASSERT_TRUE(xdotool({u"type"_qs, u"cd"_qs}));
+    EXPECT_TRUE(targetShows("abcd")) << m_shown.toStdString();
+}
+
+// Guards against: a click elsewhere swallowed by the island, or an island left open.
+TEST_F(IslandTest, aClickElsewhereClosesTheIslandAndReachesItsWindow)
+{
+    startWithHistory({u"first"_qs});
+    startTarget(m_other, u"other window"_qs);
+    const QByteArray other = xdotoolOutput({u"search"_qs, u"--name"_qs, u"^other window$"_qs});
+    ASSERT_FALSE(other.isEmpty());
+    ASSERT_TRUE(xdotool({u"windowmove"_qs, QString::fromUtf8(other.split('\n').first()), u"40"_qs, u"520"_qs}));
+    ASSERT_TRUE(xdotool({u"windowactivate"_qs, u"--sync"_qs,
+                         QString::fromUtf8(xdotoolOutput({u"search"_qs, u"--name"_qs, u"^paste target$"_qs}))}));
+    openIsland();
+
+    ASSERT_TRUE(xdotool({u"mousemove"_qs, u"--sync"_qs, u"120"_qs, u"560"_qs}));
+    ASSERT_TRUE(xdotool({u"click"_qs, u"1"_qs}));
+    EXPECT_TRUE(waitUntil([] { return !islandShown(); }, 3000));
+    EXPECT_TRUE(waitUntil([] { return activeWindowName() == "other window"; }, 3000))
+        << "the click reached the window it was aimed at: " << activeWindowName().toStdString();
+}
