@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Starts Snipwell on private Xvfb servers (device pixel ratio 1 and 2) with a history it
+# fills itself, opens its windows the way a user would (xdotool) and saves PNGs of them
+# under build/screenshots/. Never touches your own display, home or history.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+cmake --preset ci >/dev/null
+cmake --build --preset ci --target snipwell snipwell_demo_history snipwell_screen_grab paste_target
+bin=build/ci
+out=build/screenshots
+mkdir -p "$out"
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# start_session NAME SCALE: a fresh Xvfb (1280x800 logical pixels), openbox, a session bus
+# and a private home; exports DISPLAY, HOME and the XDG folders for what follows.
+start_session() {
+    local name=$1 scale=$2
+    local width=$((1280 * scale)) height=$((800 * scale))
+    local displayfile="$work/display-$name"
+    Xvfb -displayfd 5 -screen 0 "${width}x${height}x24" -nolisten tcp -noreset 5>"$displayfile" 2>/dev/null &
+    pids+=($!)
+    for _ in $(seq 50); do [ -s "$displayfile" ] && break; sleep 0.1; done
+    export DISPLAY=":$(head -1 "$displayfile")"
+    export HOME="$work/$name"
+    export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_STATE_HOME="$HOME/.local/state"
+    export XDG_RUNTIME_DIR="$HOME/runtime"
+    mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+    export QT_SCALE_FACTOR=$scale
+    unset DBUS_SESSION_BUS_ADDRESS
+    xsetroot -solid '#5e5c64'
+    openbox --sm-disable >/dev/null 2>&1 &
+    pids+=($!)
+    local bus
+    bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1)
+    export DBUS_SESSION_BUS_ADDRESS=$(echo "$bus" | head -1)
+    pids+=("$(echo "$bus" | tail -1)")
+    sleep 0.5
+}
+
+start_app() {
+    "$bin/src/app/snipwell" >"$HOME/app.out" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 50); do
+        grep -q -- "---- Snipwell" "$XDG_STATE_HOME/Snipwell/Snipwell.log" 2>/dev/null && break
+        sleep 0.1
+    done
+    # The app the user works in.
+    "$bin/tests/e2e/paste_target" "Text Editor" >/dev/null 2>&1 &
+    pids+=($!)
+    sleep 1
+}
+
+island_shown() { xdotool search --onlyvisible --name '^Snipwell$' >/dev/null 2>&1; }
+
+open_island() {
+    for _ in $(seq 20); do
+        xdotool key ctrl+super+v
+        for _ in $(seq 10); do island_shown && { sleep 0.5; return 0; }; sleep 0.1; done
+    done
+    echo "the island did not open" >&2
+    return 1
+}
+
+# shot FILE SCALE: the top centre of the screen, where the island hangs.
+shot() {
+    local scale=$2
+    "$bin/tests/support/snipwell_screen_grab" "$out/$1" $((290 * scale)) 0 $((700 * scale)) $((400 * scale)) 2>/dev/null
+    echo "saved $out/$1"
+}
+
+for scale in 1 2; do
+    suffix=""; [ "$scale" = 2 ] && suffix="@2x"
+    start_session "history$scale" "$scale"
+    "$bin/tests/support/snipwell_demo_history" >/dev/null
+    start_app
+    open_island
+    shot "island-list$suffix.png" "$scale"
+    xdotool key Down Down
+    xdotool mousemove $((640 * scale)) $((150 * scale))
+    sleep 0.4
+    shot "island-selection$suffix.png" "$scale"
+    xdotool type --delay 40 "zebra crossing"
+    sleep 0.4
+    shot "island-no-match$suffix.png" "$scale"
+    xdotool key Escape Escape
+done
+
+start_session empty 1
+start_app
+open_island
+shot island-empty.png 1
