@@ -176,6 +176,7 @@ void Island::placeOnScreen()
     m_model.setHasNotch(false);
     Log::write(u"screen " + screen.name + u": notch no");
     m_panel->setClosedSize(IslandPlacement::closedSize(screen));
+    m_closedFrame = IslandPlacement::frame(screen, IslandPlacement::closedSize(screen));
     m_panel->setOpaqueWhenClosed(m_model.hasNotch());
     m_panel->setGeometry(IslandPlacement::frame(screen, IslandPlacement::openSize));
     showClosedPanelIfUseful();
@@ -185,12 +186,34 @@ void Island::showClosedPanelIfUseful()
 {
     if (m_model.expanded())
         return;
-    if (hoverEnabled()) {
+    platform::PanelHost *host = platform::services().panelHost;
+    if (!hoverEnabled()) {
+        m_panel->hide();
+        if (host)
+            host->hideHoverArea();
+        return;
+    }
+    if (m_panel->testAttribute(Qt::WA_TranslucentBackground) || !host) {
+        // Drawn nearly transparent, the closed island itself catches the pointer.
         m_panel->show();
         m_panel->raise();
-    } else {
-        m_panel->hide();
+        return;
     }
+    // Without a compositor anything drawn would show: an area that only notices the
+    // pointer stands in for the closed island.
+    m_panel->hide();
+    const qreal scale = m_panel->devicePixelRatioF();
+    const QRect area(QPoint(qRound(m_closedFrame.x() * scale), qRound(m_closedFrame.y() * scale)),
+                     m_closedFrame.size() * scale);
+    QPointer<Island> self(this);
+    host->showHoverArea(area, [self](bool entered) {
+        if (!self)
+            return;
+        if (entered)
+            self->m_hover.pointerEntered();
+        else if (!self->m_model.expanded()) // the open panel covering the area is no leaving
+            self->m_hover.pointerLeft();
+    });
 }
 
 void Island::paste(const Clip &clip)

@@ -6,6 +6,7 @@
 #include "IslandModel.h"
 
 #include <QObject>
+#include <QRect>
 #include <QTimer>
 
 #include <memory>
@@ -52,7 +53,8 @@ public:
 
     // Puts the island on the primary screen (again after the screens changed).
     void placeOnScreen();
-    // The closed island on screen where hovering opens it, else off screen.
+    // Where hovering opens the island, the closed island (or, without a compositor, an
+    // invisible area in its place) catches the pointer; else it is off screen.
     void showClosedPanelIfUseful();
     bool hoverEnabled() const;
 
@@ -86,6 +88,7 @@ private:
     IslandView *m_view = nullptr; // owned by the panel
     std::unique_ptr<IslandPanel> m_panel;
     IslandHover m_hover;
+    QRect m_closedFrame; // where the closed island sits, in screen coordinates
     QTimer m_keyboardRetry;
     int m_attemptsLeft = 0;
     bool m_grabbed = false;

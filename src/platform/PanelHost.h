@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QRect>
 
 #include <functional>
 
@@ -21,6 +21,13 @@ public:
 
     // Stops calling the handler.
     virtual void stopWatchingPresses() = 0;
+
+    // An invisible area that only notices the pointer, for a panel that must catch the
+    // pointer while it shows nothing (without a compositor a window cannot be see-through).
+    // The rectangle is in the screen's pixels; onCrossing gets true when the pointer enters
+    // it and false when it leaves. Shown again, it moves and takes the new handler.
+    virtual void showHoverArea(const QRect &area, std::function<void(bool entered)> onCrossing) = 0;
+    virtual void hideHoverArea() = 0;
 };
 
 } // namespace platform

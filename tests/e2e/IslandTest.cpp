@@ -152,3 +152,22 @@ TEST_F(IslandTest, aClickElsewhereClosesTheIslandAndReachesItsWindow)
     EXPECT_TRUE(waitUntil([] { return activeWindowName() == "other window"; }, 3000))
         << "the click reached the window it was aimed at: " << activeWindowName().toStdString();
 }
+
+// Guards against: an invisible hover area that never reports the pointer (Xvfb has no
+// compositor), or an island that stays after the pointer left.
+TEST_F(IslandTest, restingThePointerAtTheTopOpensTheIslandWhenHoverIsOn)
+{
+    writePreferences({{u"islandOpensOnHover"_qs, true}, {u"hoverWithoutNotch"_qs, true}});
+    startWithHistory({u"first"_qs});
+    ASSERT_TRUE(xdotool({u"mousemove"_qs, u"640"_qs, u"700"_qs}));
+    ASSERT_FALSE(islandShown()) << "nothing is drawn while it is closed";
+
+    ASSERT_TRUE(xdotool({u"mousemove"_qs, u"640"_qs, u"8"_qs}));
+    EXPECT_TRUE(waitUntil(islandShown, 3000)) << "resting at the top centre opens the island";
+    EXPECT_EQ(activeWindowName(), "paste target");
+
+    ASSERT_TRUE(xdotool({u"mousemove"_qs, u"640"_qs, u"700"_qs}));
+    EXPECT_TRUE(waitUntil([] { return !islandShown(); }, 3000)) << "leaving closes it";
+    ASSERT_TRUE(xdotool({u"mousemove"_qs, u"600"_qs, u"10"_qs}));
+    EXPECT_TRUE(waitUntil(islandShown, 3000)) << "and it opens again";
+}

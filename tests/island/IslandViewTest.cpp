@@ -20,7 +20,9 @@
 #include "TestEnvironment.h"
 
 #include <QKeyEvent>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 #include <QSignalSpy>
 
 namespace {
@@ -288,4 +290,49 @@ TEST_F(IslandViewTest, withoutPastePermissionAPickOnlyCopies)
     EXPECT_EQ(m_pasteboard.text(), u"only copied");
     EXPECT_TRUE(m_poster.posted().isEmpty());
     EXPECT_TRUE(waitUntil([] { return logMessages().join(u'\n').contains(u"copied only"); }, 2000));
+}
+
+// Guards against: hovering that never opens the island on a screen without a compositor, or
+// a closed island that shows where it must be invisible.
+TEST_F(IslandViewTest, hoveringCatchesThePointerWhereTheClosedIslandSits)
+{
+    Prefs::setValue(PrefKey::islandOpensOnHover, true);
+    Prefs::setValue(PrefKey::hoverWithoutNotch, false);
+    {
+        Island island(store(), *m_monitor);
+        EXPECT_FALSE(island.hoverEnabled()) << "screens without a notch need the user's consent";
+        EXPECT_FALSE(m_panelHost.hoverArea());
+        EXPECT_FALSE(island.panel()->isVisible());
+    }
+
+    Prefs::setValue(PrefKey::hoverWithoutNotch, true);
+    Island island(store(), *m_monitor);
+    ASSERT_TRUE(island.hoverEnabled());
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    ASSERT_TRUE(m_panelHost.hoverArea()) << "no compositor: an input-only area stands in";
+    EXPECT_EQ(*m_panelHost.hoverArea(), QRect(screen.left() + (screen.width() - 200) / 2, screen.top(), 200, 24));
+    EXPECT_FALSE(island.panel()->isVisible()) << "nothing drawn without a compositor";
+
+    m_panelHost.cross(true);
+    EXPECT_TRUE(waitUntil([&] { return island.model().expanded(); }, 2000)) << "resting opens it";
+    EXPECT_FALSE(island.model().keyboard()) << "hovering alone does not take the keyboard";
+    m_panelHost.cross(false); // the open panel now covers the area: not a leaving
+    waitUntil([] { return false; }, 500);
+    EXPECT_TRUE(island.model().expanded());
+
+    Prefs::setValue(PrefKey::islandOpensOnHover, false);
+    island.close();
+    waitUntil([] { return false; }, 300);
+    EXPECT_FALSE(m_panelHost.hoverArea()) << "hovering turned off: nothing catches the pointer";
+}
+
+TEST_F(IslandViewTest, withACompositorTheNearlyTransparentIslandCatchesThePointer)
+{
+    Prefs::setValue(PrefKey::islandOpensOnHover, true);
+    Prefs::setValue(PrefKey::hoverWithoutNotch, true);
+    m_panelHost.setCompositor(true);
+    Island island(store(), *m_monitor);
+    EXPECT_TRUE(island.panel()->isVisible());
+    EXPECT_TRUE(island.panel()->testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_FALSE(m_panelHost.hoverArea());
 }

@@ -5,6 +5,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -28,6 +29,8 @@ XcbPanelHost::XcbPanelHost()
     for (int i = 0; i < m_screen && screens.rem; ++i)
         xcb_screen_next(&screens);
     m_root = screens.data->root;
+    m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read);
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] { readEvents(); });
 
     const xcb_query_extension_reply_t *extension = xcb_get_extension_data(m_connection, &xcb_input_id);
     if (!extension || !extension->present)
@@ -36,11 +39,8 @@ XcbPanelHost::XcbPanelHost()
     Reply<xcb_input_xi_query_version_reply_t> version(
         xcb_input_xi_query_version_reply(m_connection, xcb_input_xi_query_version(m_connection, 2, 2), nullptr),
         &std::free);
-    if (!version || version->major_version < 2)
-        return;
-    m_inputOpcode = extension->major_opcode;
-    m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read);
-    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] { readEvents(); });
+    if (version && version->major_version >= 2)
+        m_inputOpcode = extension->major_opcode;
 }
 
 XcbPanelHost::~XcbPanelHost()
@@ -48,6 +48,36 @@ XcbPanelHost::~XcbPanelHost()
     m_notifier.reset();
     if (m_connection)
         xcb_disconnect(m_connection);
+}
+
+void XcbPanelHost::showHoverArea(const QRect &area, std::function<void(bool)> onCrossing)
+{
+    if (!m_notifier)
+        return;
+    m_onCrossing = std::move(onCrossing);
+    if (m_hoverArea == 0) {
+        m_hoverArea = xcb_generate_id(m_connection);
+        const uint32_t values[] = {1, XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW};
+        xcb_create_window(m_connection, 0, m_hoverArea, m_root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                          XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
+    }
+    const uint32_t geometry[] = {uint32_t(area.x()), uint32_t(area.y()), uint32_t(std::max(1, area.width())),
+                                 uint32_t(std::max(1, area.height())), XCB_STACK_MODE_ABOVE};
+    xcb_configure_window(m_connection, m_hoverArea,
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                             XCB_CONFIG_WINDOW_HEIGHT | XCB_CONFIG_WINDOW_STACK_MODE,
+                         geometry);
+    xcb_map_window(m_connection, m_hoverArea);
+    xcb_flush(m_connection);
+}
+
+void XcbPanelHost::hideHoverArea()
+{
+    m_onCrossing = nullptr;
+    if (m_hoverArea == 0)
+        return;
+    xcb_unmap_window(m_connection, m_hoverArea);
+    xcb_flush(m_connection);
 }
 
 bool XcbPanelHost::hasCompositor() const
@@ -97,7 +127,15 @@ void XcbPanelHost::readEvents()
 {
     while (xcb_generic_event_t *raw = xcb_poll_for_event(m_connection)) {
         const std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> event(raw, &std::free);
-        if ((event->response_type & 0x7f) != XCB_GE_GENERIC)
+        const quint8 type = event->response_type & 0x7f;
+        if (type == XCB_ENTER_NOTIFY || type == XCB_LEAVE_NOTIFY) {
+            // Crossings into and out of windows inside the area are no crossing of its edge.
+            const auto *crossing = reinterpret_cast<const xcb_enter_notify_event_t *>(event.get());
+            if (crossing->event == m_hoverArea && crossing->detail != XCB_NOTIFY_DETAIL_INFERIOR && m_onCrossing)
+                m_onCrossing(type == XCB_ENTER_NOTIFY);
+            continue;
+        }
+        if (type != XCB_GE_GENERIC)
             continue;
         const auto *generic = reinterpret_cast<const xcb_ge_generic_event_t *>(event.get());
         if (generic->extension != m_inputOpcode || generic->event_type != XCB_INPUT_RAW_BUTTON_PRESS || !m_onPress)

@@ -9,7 +9,9 @@ struct xcb_connection_t;
 
 // The floating panel's needs on X11, on a connection of its own: the compositor is the
 // owner of the _NET_WM_CM_S<screen> selection; presses are XInput2 raw button events on the
-// root window, which report a press without taking it from the window it is aimed at.
+// root window, which report a press without taking it from the window it is aimed at; the
+// hover area is an input-only window outside the window manager's care, which draws
+// nothing and reports the pointer's crossings.
 class XcbPanelHost : public platform::PanelHost {
 public:
     // Connects to $DISPLAY.
@@ -21,6 +23,8 @@ public:
     bool hasCompositor() const override;
     bool watchPresses(std::function<void(quint64 window)> onPress) override;
     void stopWatchingPresses() override;
+    void showHoverArea(const QRect &area, std::function<void(bool entered)> onCrossing) override;
+    void hideHoverArea() override;
 
 private:
     void selectRawPresses(bool select);
@@ -32,4 +36,6 @@ private:
     quint8 m_inputOpcode = 0; // 0: no XInput2 on this server
     std::unique_ptr<QSocketNotifier> m_notifier;
     std::function<void(quint64)> m_onPress;
+    quint32 m_hoverArea = 0; // an input-only window; 0 until first shown
+    std::function<void(bool)> m_onCrossing;
 };
