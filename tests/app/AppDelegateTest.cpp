@@ -7,6 +7,7 @@
 #include "paste/GlobalShortcut.h"
 #include "platform/Services.h"
 #include "platform/fake/FakeAlertSound.h"
+#include "platform/fake/FakeChangeNotifier.h"
 #include "platform/fake/FakeHotKeyService.h"
 #include "platform/fake/FakeKeyPoster.h"
 #include "platform/fake/FakeKeyboardLayout.h"
@@ -47,6 +48,7 @@ protected:
         services.keyboardLayout = &m_layout;
         services.textRecognizer = &m_recognizer;
         services.languageModel = &m_model;
+        services.changeNotifier = &m_notifier;
         m_layout.setCharacter(keyK, u"k"_qs);
         platform::install(services);
         m_workspace.setFrontmost(m_editor);
@@ -112,6 +114,7 @@ protected:
     platform::FakeKeyboardLayout m_layout;
     platform::FakeTextRecognizer m_recognizer;
     platform::FakeLanguageModel m_model;
+    platform::FakeChangeNotifier m_notifier;
     std::unique_ptr<AppDelegate> m_delegate;
     const platform::RunningApp m_editor{u"org.gnome.TextEditor"_qs, u"Text Editor"_qs, 100, 1};
 };
@@ -292,4 +295,29 @@ TEST_F(AppDelegateTest, queuingFromTheLibraryGoesBackToThePreviousAppWithoutPast
     EXPECT_EQ(m_delegate->queue().count(), 3);
     EXPECT_EQ(clipboardText(), std::nullopt);
     EXPECT_TRUE(m_poster.posted().isEmpty());
+}
+
+// Guards against: an island that shows a stale queue, or misses what an AI tool saved.
+TEST_F(AppDelegateTest, theIslandFollowsTheQueueAndChangesFromAnotherProcess)
+{
+    IslandModel &island = m_delegate->island()->model();
+    const Clip a = add(u"A"_qs, 2);
+    m_delegate->enqueue({a, a}, false);
+    EXPECT_EQ(island.queued(), 2);
+    press(keyN);
+    EXPECT_EQ(island.queued(), 1);
+    m_delegate->clearQueue();
+    EXPECT_EQ(island.queued(), 0);
+
+    // Another process's commit is not seen by this store's observation until announced.
+    {
+        std::unique_ptr<Store> other = std::move(Store::open(m_data.path(), 5000)).value();
+        const Clip saved = Clip::make(Clip::Kind::text, u"saved by an AI tool"_qs, std::nullopt, std::nullopt,
+                                      std::nullopt, std::nullopt, std::nullopt, false, QDateTime::currentDateTimeUtc());
+        ASSERT_TRUE(other->add(saved, std::nullopt).ok());
+    }
+    QCoreApplication::processEvents();
+    ASSERT_EQ(island.clips().first().text, u"A"_qs);
+    m_notifier.announce();
+    EXPECT_EQ(island.clips().first().text, u"saved by an AI tool"_qs);
 }
