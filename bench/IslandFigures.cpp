@@ -133,19 +133,26 @@ int main(int argc, char **argv)
     // Each keystroke in the search field to the list drawn again.
     island.toggle();
     QLineEdit *field = island.view()->searchField();
+    const QString typed = BenchCorpus::searchWords();
+    QList<QList<double>> byLength(typed.size());
     QList<double> keystrokes;
     for (int round = 0; round < 10; ++round) {
         field->clear();
         island.model().setQuery(QString());
-        for (const QChar c : BenchCorpus::searchWords()) {
+        for (qsizetype i = 0; i < typed.size(); ++i) {
             QElapsedTimer timer;
             timer.start();
-            QTest::keyClick(field, c.toLatin1());
+            QTest::keyClick(field, typed.at(i).toLatin1());
             (void)island.view()->list()->viewport()->grab();
             keystrokes.append(elapsedMs(timer));
+            byLength[i].append(keystrokes.last());
         }
     }
     report("keystroke to redrawn list", keystrokes);
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        const QByteArray label = "  after typing \"" + typed.left(i + 1).toUtf8() + '"';
+        report(label.constData(), byLength[i]);
+    }
     island.close();
     platform::install({});
     return 0;
