@@ -9,15 +9,19 @@
 #include "platform/ChangeNotifier.h"
 #include "platform/Pasteboard.h"
 #include "platform/Services.h"
+#include "platform/Updater.h"
 #include "platform/Workspace.h"
+#include "mcp/AccessLog.h"
+#include "mcp/MCPSetup.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QUrl>
 #include <QFile>
-#include <QMenu>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPointer>
-#include <QSystemTrayIcon>
 #include <QThreadPool>
 
 namespace {
@@ -37,21 +41,6 @@ QString operatingSystemName()
     return QSysInfo::prettyProductName();
 }
 
-// A clipboard drawn in the theme's text colour: the tray icon.
-QIcon trayIcon()
-{
-    QPixmap pixmap(64, 64);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QApplication::palette().color(QPalette::WindowText), 5));
-    painter.drawRoundedRect(QRectF(12, 10, 40, 48), 6, 6);
-    painter.fillRect(QRectF(24, 5, 16, 10), QApplication::palette().color(QPalette::WindowText));
-    painter.drawLine(QLineF(22, 30, 42, 30));
-    painter.drawLine(QLineF(22, 42, 36, 42));
-    return QIcon(pixmap);
-}
-
 } // namespace
 
 AppDelegate::AppDelegate(QObject *parent) : QObject(parent)
@@ -59,9 +48,8 @@ AppDelegate::AppDelegate(QObject *parent) : QObject(parent)
     connect(&m_queue, &PasteQueue::countChanged, this, [this](int count) {
         if (m_island)
             m_island->model().setQueued(count);
-        if (m_menu)
-            refreshMenu();
     });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &AppDelegate::applicationWillTerminate);
 }
 
 AppDelegate::~AppDelegate() = default;
@@ -76,10 +64,9 @@ bool AppDelegate::launch()
     Result<std::unique_ptr<Store>> store = Store::open(Store::defaultDirectory(), Prefs::retentionLimit());
     if (!store) {
         Log::write(u"could not open the stash: " + store.error().text);
-        QMessageBox alert(QMessageBox::Critical, u"Snipwell could not open its history"_qs,
-                          u"Snipwell could not open its history"_qs);
-        alert.setInformativeText(store.error().text + u"\n\nSnipwell will quit.");
-        alert.exec();
+        ask({.style = platform::Alerts::Style::critical,
+             .message = u"Snipwell could not open its history"_qs,
+             .informative = store.error().text + u"\n\nSnipwell will quit."});
         return false;
     }
     m_store = std::move(store).value();
@@ -132,9 +119,7 @@ void AppDelegate::createIsland()
 void AppDelegate::historyChanged()
 {
     Log::write(u"history changed by an AI tool"_qs);
-    if (const Result<QList<Clip>> recent = m_store->recent(IslandModel::rowCount); recent)
-        m_island->model().setRecent(recent.value());
-    m_island->model().refresh();
+    reloadViews();
 }
 
 void AppDelegate::toggleIsland()
@@ -248,26 +233,171 @@ void AppDelegate::recordingChanged(bool recording)
 
 void AppDelegate::buildMenu()
 {
-    m_menu = std::make_unique<QMenu>();
-    m_countItem = m_menu->addAction(QString());
-    m_countItem->setEnabled(false);
-    m_queueItem = m_menu->addAction(QString(), this, &AppDelegate::clearQueue);
-    m_menu->addSeparator();
-    m_menu->addAction(u"Quit Snipwell"_qs, QKeySequence(u"Ctrl+Q"_qs), qApp, &QApplication::quit);
-    connect(m_menu.get(), &QMenu::aboutToShow, this, &AppDelegate::refreshMenu);
-    refreshMenu();
-
-    m_status = new QSystemTrayIcon(trayIcon(), this);
-    m_status->setToolTip(u"Snipwell"_qs);
-    m_status->setContextMenu(m_menu.get());
-    m_status->show();
+    m_menu = std::make_unique<StatusMenu>(StatusMenu::Commands{
+        .clipCount = [this] { return m_store->count().ok() ? m_store->count().value() : 0; },
+        .queued = [this] { return m_queue.count(); },
+        .canPaste = [] { return Paster::hasPermission(); },
+        .canCheckForUpdates =
+            [] {
+                const platform::Updater *updater = platform::services().updater;
+                return updater && updater->canCheckForUpdates();
+            },
+        .openIsland = [this] { m_island->open(true); },
+        .openLibrary = [this] { openLibrary(); },
+        .clearQueue = [this] { clearQueue(); },
+        .requestPaste = [this] { requestPaste(); },
+        .clearHistory = [this] { clearHistory(); },
+        // The settings window is not built yet: nothing opens.
+        .openSettings = [] {},
+        .checkForUpdates =
+            [] {
+                if (platform::Updater *updater = platform::services().updater)
+                    updater->checkForUpdates();
+            },
+        .openHelp = [this] { openHelp(); },
+        .quit = [] { QApplication::quit(); },
+    });
 }
 
-void AppDelegate::refreshMenu()
+void AppDelegate::requestPaste()
 {
-    const Result<int> count = m_store->count();
-    m_countItem->setText(count ? QString::number(count.value()) + u" clips stashed" : u"History unavailable"_qs);
-    m_queueItem->setVisible(m_queue.count() > 0);
-    m_queueItem->setText(u"Clear Paste Queue (" + QString::number(m_queue.count()) + u" left, " +
-                         GlobalShortcuts::current(GlobalShortcut::queue).plainName() + u" pastes the next)");
+    Paster::request();
+}
+
+void AppDelegate::openHelp() {}
+
+platform::Alerts::Answer AppDelegate::ask(const platform::Alerts::Question &question)
+{
+    platform::Alerts *alerts = platform::services().alerts;
+    return alerts ? alerts->ask(question) : platform::Alerts::Answer{};
+}
+
+void AppDelegate::clearHistory()
+{
+    const platform::Alerts::Answer answer = ask({
+        .style = platform::Alerts::Style::warning,
+        .message = u"Clear your Snipwell history?"_qs,
+        .informative = u"Every clip is removed. This can't be undone."_qs,
+        .buttons = {u"Clear History"_qs, u"Cancel"_qs},
+        .checkBox = u"Keep pinned clips"_qs,
+    });
+    if (answer.button != 0)
+        return;
+    const bool keepPinned = answer.checked;
+    if (const Result<QList<Clip>> removed = m_store->clear(!keepPinned); removed) {
+        m_store->removeFiles(removed.value());
+        Log::write(u"history cleared by hand (" + (keepPinned ? u"pinned clips kept"_qs : u"pinned clips too"_qs) +
+                   u")");
+    } else {
+        Log::write(u"clear failed: " + removed.error().text);
+    }
+    m_clipShortcuts->reload();
+    pruneQueue();
+    reloadViews();
+}
+
+bool AppDelegate::setRetention(int limit)
+{
+    // A limit below one keeps one clip: the question counts what really goes.
+    const int applied = std::max(1, limit);
+    const Result<int> excess = m_store->excess(applied);
+    const int removing = excess ? excess.value() : 0;
+    if (removing > 0) {
+        const QLocale locale;
+        const platform::Alerts::Answer answer = ask({
+            .style = platform::Alerts::Style::warning,
+            .message = u"Keep only the last " + locale.toString(limit) + u" clips?",
+            .informative = locale.toString(removing) + u" older " + (removing == 1 ? u"clip is"_qs : u"clips are"_qs) +
+                           u" removed now. Pinned clips stay. This can't be undone.",
+            .buttons = {u"Remove " + locale.toString(removing), u"Cancel"_qs},
+        });
+        if (answer.button != 0)
+            return false;
+    }
+    Prefs::setValue(PrefKey::retentionLimit, limit);
+    if (const Result<QList<Clip>> trimmed = m_store->setMaxClips(applied); trimmed) {
+        m_store->removeFiles(trimmed.value());
+        Log::write(u"keeping the last " + QString::number(limit) + u" clips");
+    } else {
+        Log::write(u"retention failed: " + trimmed.error().text);
+    }
+    m_clipShortcuts->reload();
+    reloadViews();
+    return true;
+}
+
+void AppDelegate::report(const QString &target, bool ok, const QString &message)
+{
+    Log::write(u"mcp setup " + target + u": " + (ok ? u"added"_qs : u"failed"_qs));
+    ask({.style = ok ? platform::Alerts::Style::information : platform::Alerts::Style::warning,
+         .message = ok ? QString(u"Added to " + target) : QString(u"Could not add Snipwell to " + target),
+         .informative = message});
+}
+
+void AppDelegate::openMCPLog()
+{
+    const QString path = AccessLog::defaultPath();
+    if (!QFile::exists(path)) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile(path).open(QIODevice::WriteOnly | QIODevice::Append);
+    }
+    if (platform::Workspace *workspace = platform::services().workspace)
+        workspace->open(QUrl::fromLocalFile(path));
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    if (!m_store || !Prefs::clearOnQuit())
+        return;
+    const Result<QList<Clip>> removed = m_store->clear(false);
+    if (!removed)
+        return;
+    m_store->removeFiles(removed.value());
+    Log::write(u"history cleared on quit (pinned clips kept)"_qs);
+}
+
+SettingsActions AppDelegate::settingsActions()
+{
+    QPointer<AppDelegate> self(this);
+    auto guarded = [self](auto member) {
+        return [self, member](auto &&...args) {
+            if (self)
+                (self->*member)(std::forward<decltype(args)>(args)...);
+        };
+    };
+    return {
+        .shortcutsChanged = guarded(&AppDelegate::registerHotKeys),
+        .recordingChanged = guarded(&AppDelegate::recordingChanged),
+        .clipCombos = [self] { return self ? self->m_clipShortcuts->combos() : QList<KeyCombo>(); },
+        .hoverChanged = [self] { if (self) self->m_island->showClosedPanelIfUseful(); },
+        .screenshotsChanged = [self] { if (self) self->m_screenshots->start(); },
+        .appleIntelligenceChanged =
+            [self] {
+                if (self && Prefs::appleIntelligence())
+                    self->m_summarizer->catchUp();
+            },
+        .setRetention = [self](int limit) { return self && self->setRetention(limit); },
+        .clearHistory = guarded(&AppDelegate::clearHistory),
+        .openMCPLog = guarded(&AppDelegate::openMCPLog),
+        .addToClaudeCode =
+            [self] {
+                const MCPSetup::Outcome outcome = MCPSetup::addToClaudeCode();
+                if (self)
+                    self->report(u"Claude Code"_qs, outcome.ok, outcome.message);
+            },
+        .addToClaudeDesktop =
+            [self] {
+                const MCPSetup::Outcome outcome = MCPSetup::addToClaudeDesktop();
+                if (self)
+                    self->report(u"Claude Desktop"_qs, outcome.ok, outcome.message);
+            },
+        .requestPaste = guarded(&AppDelegate::requestPaste),
+    };
+}
+
+void AppDelegate::reloadViews()
+{
+    if (const Result<QList<Clip>> recent = m_store->recent(IslandModel::rowCount); recent)
+        m_island->model().setRecent(recent.value());
+    m_island->model().refresh();
 }

@@ -4,11 +4,14 @@
 #include "capture/Screenshots.h"
 #include "enrich/Summarizer.h"
 #include "enrich/TextReader.h"
+#include "StatusMenu.h"
 #include "island/Island.h"
 #include "paste/ClipShortcuts.h"
 #include "paste/HotKey.h"
 #include "paste/PasteQueue.h"
+#include "platform/Alerts.h"
 #include "platform/Workspace.h"
+#include "settings/SettingsActions.h"
 #include "store/Store.h"
 
 #include <QObject>
@@ -16,10 +19,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-class QAction;
-class QMenu;
-class QSystemTrayIcon;
 
 // Owns the tray app's long-lived parts and starts them in the launch order: the log's
 // header line, the history, the text reader and title writer, the clipboard monitor, the
@@ -49,6 +48,7 @@ public:
     const std::vector<std::unique_ptr<HotKey>> &hotKeys() const { return m_hotKeys; }
     ClipShortcuts *clipShortcuts() const { return m_clipShortcuts.get(); }
     Island *island() const { return m_island.get(); }
+    StatusMenu *statusMenu() const { return m_menu.get(); }
 
     // Closes an open island, else opens it holding the keyboard.
     void toggleIsland();
@@ -65,6 +65,23 @@ public:
     void clearQueue();
     void pruneQueue();
 
+    // Asks, then empties the history (keeping pinned clips when the user says so).
+    void clearHistory();
+    // Keeps at most limit clips from now on (at least one), asking first when clips would
+    // go. False when the user cancelled.
+    bool setRetention(int limit);
+    // Logs and shows how registering the MCP server with an AI tool went.
+    void report(const QString &target, bool ok, const QString &message);
+    // Opens the MCP access log (made empty first when missing) in the user's default app.
+    void openMCPLog();
+    // Shows how to get pasting to work.
+    void requestPaste();
+    void openHelp();
+    // The quit work: the history cleared (pinned clips kept) when the user asked for that.
+    void applicationWillTerminate();
+    // What the settings window asks of the app.
+    SettingsActions settingsActions();
+
     // Drops and registers again the island, queue and Library shortcuts and quick paste.
     void registerHotKeys();
     // Pastes the n-th most recent clip the user copied (1 to 5); nothing when there are fewer.
@@ -79,7 +96,9 @@ private:
     // Another process changed the history: the views read it anew.
     void historyChanged();
     void buildMenu();
-    void refreshMenu();
+    // The island's nine read again after the history changed behind its observation.
+    void reloadViews();
+    platform::Alerts::Answer ask(const platform::Alerts::Question &question);
     // Puts the clip on the clipboard and pastes it into the frontmost app.
     void paste(const Clip &clip);
 
@@ -93,8 +112,5 @@ private:
     std::unique_ptr<Island> m_island;
     std::unique_ptr<ClipShortcuts> m_clipShortcuts;
     std::optional<platform::RunningApp> m_previousApp;
-    std::unique_ptr<QMenu> m_menu;
-    QAction *m_countItem = nullptr;
-    QAction *m_queueItem = nullptr;
-    QSystemTrayIcon *m_status = nullptr;
+    std::unique_ptr<StatusMenu> m_menu;
 };

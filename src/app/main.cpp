@@ -7,7 +7,9 @@
 #include "platform/linux/ClipboardServer.h"
 #include "platform/linux/DBusChangeNotifier.h"
 #include "platform/linux/DetachedClipboard.h"
+#include "platform/linux/FeedUpdater.h"
 #include "platform/linux/LocalLanguageModel.h"
+#include "platform/linux/QtAlerts.h"
 #include "platform/linux/QtAlertSound.h"
 #include "platform/linux/QtPasteboard.h"
 #include "platform/linux/SessionBus.h"
@@ -64,6 +66,8 @@ int runTrayApp(int argc, char **argv)
     XkbKeyboardLayout keyboardLayout;
     XcbHotKeyService hotKeys;
     XcbPanelHost panelHost;
+    QtAlerts alerts;
+    FeedUpdater updater;
     DBusChangeNotifier changeNotifier;
     QtAlertSound alertSound;
     TesseractTextRecognizer textRecognizer;
@@ -80,6 +84,8 @@ int runTrayApp(int argc, char **argv)
     services.textRecognizer = &textRecognizer;
     services.languageModel = &languageModel;
     services.panelHost = &panelHost;
+    services.alerts = &alerts;
+    services.updater = &updater;
     platform::install(services);
 
     AppDelegate delegate;

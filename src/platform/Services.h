@@ -2,6 +2,7 @@
 
 namespace platform {
 
+class Alerts;
 class AlertSound;
 class ChangeNotifier;
 class HotKeyService;
@@ -33,6 +34,7 @@ struct Services {
     Updater *updater = nullptr;
     AlertSound *alertSound = nullptr;
     PanelHost *panelHost = nullptr;
+    Alerts *alerts = nullptr;
 };
 
 // Installs the services the static namespaces reach the desktop through.
