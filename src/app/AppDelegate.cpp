@@ -247,8 +247,7 @@ void AppDelegate::buildMenu()
         .clearQueue = [this] { clearQueue(); },
         .requestPaste = [this] { requestPaste(); },
         .clearHistory = [this] { clearHistory(); },
-        // The settings window is not built yet: nothing opens.
-        .openSettings = [] {},
+        .openSettings = [this] { openSettings(); },
         .checkForUpdates =
             [] {
                 if (platform::Updater *updater = platform::services().updater)
@@ -265,6 +264,8 @@ void AppDelegate::requestPaste()
 }
 
 void AppDelegate::openHelp() {}
+
+void AppDelegate::openSettings() {}
 
 platform::Alerts::Answer AppDelegate::ask(const platform::Alerts::Question &question)
 {

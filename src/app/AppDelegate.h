@@ -77,6 +77,8 @@ public:
     // Shows how to get pasting to work.
     void requestPaste();
     void openHelp();
+    // The settings window is not built yet: nothing opens.
+    void openSettings();
     // The quit work: the history cleared (pinned clips kept) when the user asked for that.
     void applicationWillTerminate();
     // What the settings window asks of the app.

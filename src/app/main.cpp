@@ -1,7 +1,9 @@
 // snipwell: the mode switch. `--mcp` anywhere among the arguments makes this process the
 // MCP server for an AI tool; `--serve-clipboard` is the helper that owns clipboard content
-// the MCP server put there. Otherwise it is the tray app.
+// the MCP server put there. Otherwise it is the tray app, once per user session: a second
+// start hands `--library` or `--settings` to the running one and ends.
 #include "AppDelegate.h"
+#include "core/Log.h"
 #include "mcp/MCPServer.h"
 #include "platform/Services.h"
 #include "platform/linux/ClipboardServer.h"
@@ -13,6 +15,7 @@
 #include "platform/linux/QtAlertSound.h"
 #include "platform/linux/QtPasteboard.h"
 #include "platform/linux/SessionBus.h"
+#include "platform/linux/SingleInstance.h"
 #include "platform/linux/TesseractTextRecognizer.h"
 #include "platform/linux/X11Workspace.h"
 #include "platform/linux/XcbHotKeyService.h"
@@ -45,6 +48,28 @@ int serveMCP(int argc, char **argv)
     return MCPServer::run(&notifier, &clipboard);
 }
 
+constexpr const char *usage =
+    "Usage: snipwell [--library | --settings]\n"
+    "       snipwell --mcp\n"
+    "\n"
+    "A clipboard history that lives in the tray.\n"
+    "\n"
+    "  --library    open the Library (in the running Snipwell, else after starting)\n"
+    "  --settings   open the settings (in the running Snipwell, else after starting)\n"
+    "  --mcp        serve the Model Context Protocol on standard input and output\n"
+    "  --version    print the version\n"
+    "  --help       print this text\n";
+
+// What this start asks of the tray app: "library", "settings" or nothing in particular.
+QString request(int argc, char **argv)
+{
+    if (hasArgument(argc, argv, "--library"))
+        return u"library"_qs;
+    if (hasArgument(argc, argv, "--settings"))
+        return u"settings"_qs;
+    return {};
+}
+
 int runTrayApp(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
@@ -59,6 +84,22 @@ int runTrayApp(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral(SNIPWELL_VERSION));
     QApplication::setDesktopFileName(u"net.brindlecove.snipwell"_qs);
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // Two monitors over one history would save every copy twice: the first start owns it.
+    SingleInstance instance;
+    switch (instance.claim(request(argc, argv))) {
+    case SingleInstance::Claim::owned:
+        break;
+    case SingleInstance::Claim::running:
+        return 0;
+    case SingleInstance::Claim::noBus:
+        std::fprintf(stderr, "Snipwell did not start: %s, so it cannot tell whether it already runs.\n",
+                     qPrintable(instance.error()));
+        return 1;
+    case SingleInstance::Claim::failed:
+        std::fprintf(stderr, "Snipwell already runs but did not answer: %s\n", qPrintable(instance.error()));
+        return 1;
+    }
 
     QtPasteboard pasteboard;
     X11Workspace workspace;
@@ -91,6 +132,17 @@ int runTrayApp(int argc, char **argv)
     AppDelegate delegate;
     if (!delegate.launch())
         return 1;
+    auto handle = [&delegate](const QString &asked) {
+        if (asked == u"library")
+            delegate.openLibrary();
+        else if (asked == u"settings")
+            delegate.openSettings();
+    };
+    instance.setRequestHandler([handle](const QString &asked) {
+        Log::write(u"another start asked for " + (asked.isEmpty() ? u"nothing"_qs : asked));
+        handle(asked);
+    });
+    handle(request(argc, argv));
     return app.exec();
 }
 
@@ -98,6 +150,14 @@ int runTrayApp(int argc, char **argv)
 
 int main(int argc, char *argv[])
 {
+    if (hasArgument(argc, argv, "--version")) {
+        std::printf("snipwell %s\n", SNIPWELL_VERSION);
+        return 0;
+    }
+    if (hasArgument(argc, argv, "--help")) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
     if (hasArgument(argc, argv, "--mcp"))
         return serveMCP(argc, argv);
     if (hasArgument(argc, argv, "--serve-clipboard"))

@@ -12,28 +12,13 @@ const QString objectPath = QStringLiteral("/net/brindlecove/snipwell");
 const QString interfaceName = QStringLiteral("net.brindlecove.snipwell");
 const QString memberName = QStringLiteral("changed");
 
-// The session bus, connected only when its address is known (never autolaunched).
-std::optional<QDBusConnection> sessionBus()
-{
-    static const std::optional<QDBusConnection> bus = []() -> std::optional<QDBusConnection> {
-        const std::optional<QString> address = SessionBus::address();
-        if (!address)
-            return std::nullopt;
-        QDBusConnection connection = QDBusConnection::connectToBus(*address, QStringLiteral("snipwell-session"));
-        if (!connection.isConnected())
-            return std::nullopt;
-        return connection;
-    }();
-    return bus;
-}
-
 } // namespace
 
 DBusChangeNotifier::DBusChangeNotifier(QObject *parent) : QObject(parent) {}
 
 void DBusChangeNotifier::postChanged()
 {
-    if (std::optional<QDBusConnection> bus = sessionBus()) {
+    if (std::optional<QDBusConnection> bus = SessionBus::connection()) {
         bus->send(QDBusMessage::createSignal(objectPath, interfaceName, memberName));
         // Sending is queued; the MCP server may exit right after. A call that waits for
         // the bus's answer goes out behind the signal, so the signal has left when it returns.
@@ -45,7 +30,7 @@ void DBusChangeNotifier::setChangedHandler(std::function<void()> handler)
 {
     const bool first = !m_handler;
     m_handler = std::move(handler);
-    if (std::optional<QDBusConnection> bus = sessionBus(); bus && first) {
+    if (std::optional<QDBusConnection> bus = SessionBus::connection(); bus && first) {
         bus->connect(QString(), objectPath, interfaceName, memberName, this, SLOT(onChanged()));
         // The subscription goes out without waiting for the bus; one call that does wait
         // makes sure it is in place, so a change announced right after is not missed.

@@ -21,4 +21,18 @@ void preventAutolaunch()
     qputenv("DBUS_SESSION_BUS_ADDRESS", address().value_or(QStringLiteral("disabled:")).toUtf8());
 }
 
+std::optional<QDBusConnection> connection()
+{
+    static const std::optional<QDBusConnection> bus = []() -> std::optional<QDBusConnection> {
+        const std::optional<QString> known = address();
+        if (!known)
+            return std::nullopt;
+        QDBusConnection connected = QDBusConnection::connectToBus(*known, QStringLiteral("snipwell-session"));
+        if (!connected.isConnected())
+            return std::nullopt;
+        return connected;
+    }();
+    return bus;
+}
+
 } // namespace SessionBus

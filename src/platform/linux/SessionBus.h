@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDBusConnection>
 #include <QString>
 
 #include <optional>
@@ -14,5 +15,9 @@ std::optional<QString> address();
 // Makes this process use the known bus or none at all: sets $DBUS_SESSION_BUS_ADDRESS to the
 // address found, or to one that connects nowhere. Call before the first Qt GUI or D-Bus use.
 void preventAutolaunch();
+
+// The process's connection to the session bus, made once; none when no bus is known or it
+// cannot be reached (never autolaunched).
+std::optional<QDBusConnection> connection();
 
 } // namespace SessionBus
