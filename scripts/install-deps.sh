@@ -14,6 +14,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev sqlite3
     # tests with a real X server and clipboard peers
     xvfb xclip xdotool dbus x11-xkb-utils x11-xserver-utils openbox fonts-dejavu-core
+    # checking the desktop install and the Debian package
+    desktop-file-utils appstream dpkg-dev file
 )
 
 # The MCP interoperability test runs the official SDK client on Node.js; a machine that
