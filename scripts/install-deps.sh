@@ -16,6 +16,8 @@ packages=(
     xvfb xclip xdotool dbus x11-xkb-utils x11-xserver-utils openbox fonts-dejavu-core
     # checking the desktop install and the Debian package
     desktop-file-utils appstream dpkg-dev file
+    # a tray host for the screenshots
+    trayer
 )
 
 # The MCP interoperability test runs the official SDK client on Node.js; a machine that

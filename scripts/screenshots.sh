@@ -39,6 +39,9 @@ start_session() {
     xsetroot -solid '#5e5c64'
     openbox --sm-disable >/dev/null 2>&1 &
     pids+=($!)
+    # A tray along the top right, where the tray icon shows.
+    trayer --edge top --align right --widthtype request --height $((26 * scale)) --SetDockType true >/dev/null 2>&1 &
+    pids+=($!)
     local bus
     bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1)
     export DBUS_SESSION_BUS_ADDRESS=$(echo "$bus" | head -1)
@@ -70,10 +73,12 @@ open_island() {
     return 1
 }
 
-# shot FILE SCALE: the top centre of the screen, where the island hangs.
+# shot FILE SCALE [X Y WIDTH HEIGHT]: an area of the screen in logical pixels, by default the
+# top centre, where the island hangs.
 shot() {
-    local scale=$2
-    "$bin/tests/support/snipwell_screen_grab" "$out/$1" $((290 * scale)) 0 $((700 * scale)) $((400 * scale)) 2>/dev/null
+    local scale=$2 x=${3:-290} y=${4:-0} width=${5:-700} height=${6:-400}
+    "$bin/tests/support/snipwell_screen_grab" "$out/$1" $((x * scale)) $((y * scale)) $((width * scale)) \
+        $((height * scale)) 2>/dev/null
     echo "saved $out/$1"
 }
 
@@ -92,6 +97,16 @@ for scale in 1 2; do
     sleep 0.4
     shot "island-no-match$suffix.png" "$scale"
     xdotool key Escape Escape
+    if [ "$scale" = 1 ]; then
+        # The tray icon's menu, then its Clear History question (answered Cancel).
+        xdotool mousemove 1267 13 click 3
+        sleep 0.7
+        shot tray-menu.png 1 760 0 520 300
+        xdotool key Down Down Down Down Return
+        sleep 0.8
+        shot clear-history.png 1 340 260 600 280
+        xdotool key Escape
+    fi
 done
 
 start_session empty 1
