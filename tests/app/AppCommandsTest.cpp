@@ -81,6 +81,14 @@ TEST_F(AppCommandsTest, menuTitles)
     }
 }
 
+TEST_F(AppCommandsTest, withoutATrayTheAppRunsAndSaysSoOnce)
+{
+    // Qt's offscreen platform has no tray, like stock GNOME.
+    EXPECT_FALSE(m_delegate->statusMenu()->trayIcon());
+    EXPECT_EQ(logMessages().filter(u"tray: none"_qs).size(), 1);
+    EXPECT_TRUE(m_delegate->monitor());
+}
+
 TEST_F(AppCommandsTest, theMenuInItsOrderWithTitlesOfTheMomentItOpens)
 {
     add(u"one"_qs, 1);
