@@ -61,6 +61,10 @@ def main():
                            XDG_DATA_HOME=home + "/.local/share", XDG_STATE_HOME=home + "/.local/state")
                 if clips:
                     subprocess.run([fill, home + "/.local/share/Snipwell", str(clips)], env=env, check=True)
+                    # A retention limit that keeps them all, or the first copy trims the history.
+                    os.makedirs(home + "/.config/Snipwell")
+                    with open(home + "/.config/Snipwell/Snipwell.json", "w") as preferences:
+                        preferences.write('{"retentionLimit": 25000}')
                 app, elapsed = start_to_first_capture(home, env)
                 times.append(elapsed)
                 # The island opened once and closed, then a few seconds of idleness.
