@@ -20,6 +20,7 @@
 #include "platform/linux/X11Workspace.h"
 #include "platform/linux/XcbHotKeyService.h"
 #include "platform/linux/XcbPanelHost.h"
+#include "platform/linux/XdgAutostart.h"
 #include "platform/linux/XTestKeyPoster.h"
 #include "platform/linux/XkbKeyboardLayout.h"
 
@@ -109,6 +110,7 @@ int runTrayApp(int argc, char **argv)
     XcbPanelHost panelHost;
     QtAlerts alerts;
     FeedUpdater updater;
+    XdgAutostart autostart(QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath());
     DBusChangeNotifier changeNotifier;
     QtAlertSound alertSound;
     TesseractTextRecognizer textRecognizer;
@@ -127,6 +129,7 @@ int runTrayApp(int argc, char **argv)
     services.panelHost = &panelHost;
     services.alerts = &alerts;
     services.updater = &updater;
+    services.loginItem = &autostart;
     platform::install(services);
 
     AppDelegate delegate;
