@@ -1,5 +1,7 @@
 #include "HelpTopicView.h"
 
+#include "SettingsStyle.h"
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QRegularExpression>
@@ -14,15 +16,6 @@ QString fontSize(qreal scale)
 QString colorName(const QColor &color)
 {
     return color.name(QColor::HexRgb);
-}
-
-// Between text and background: quieter than the text, still easy to read.
-QColor secondary(const QPalette &palette)
-{
-    const QColor text = palette.color(QPalette::Text);
-    const QColor base = palette.color(QPalette::Base);
-    return QColor::fromRgbF(float(text.redF() * 0.6 + base.redF() * 0.4), float(text.greenF() * 0.6 + base.greenF() * 0.4),
-                            float(text.blueF() * 0.6 + base.blueF() * 0.4));
 }
 
 QString boldHtml(const QString &plain)
@@ -74,7 +67,7 @@ QString HelpTopicView::inlineHtml(const QString &markdown)
 
 QString HelpTopicView::html(const HelpTopic &topic, const QPalette &palette)
 {
-    const QString quiet = colorName(secondary(palette));
+    const QString quiet = colorName(SettingsStyle::secondaryText(palette, QPalette::Base));
     const QString mono = QFontDatabase::systemFont(QFontDatabase::FixedFont).family().toHtmlEscaped();
     QString html = u"<p style=\"font-size:" + fontSize(1.7) + u"; font-weight:600; margin-bottom:10px\">" +
                    topic.title.toHtmlEscaped() + u"</p>";
@@ -97,7 +90,7 @@ QString HelpTopicView::html(const HelpTopic &topic, const QPalette &palette)
         case HelpBlock::Kind::keys:
             html += u"<table cellspacing=\"0\" cellpadding=\"3\" style=\"margin-bottom:8px\">";
             for (const auto &[key, description] : block.rows)
-                html += u"<tr><td style=\"font-family:'" + mono + u"'; font-weight:500; font-size:" + fontSize(0.92) +
+                html += u"<tr><td style=\"font-family:'" + mono + u"'; font-weight:500; font-size:" + fontSize(0.95) +
                         u"; padding-right:18px; white-space:nowrap\">" + key.toHtmlEscaped() + u"</td><td>" +
                         inlineHtml(description) + u"</td></tr>";
             html += u"</table>";

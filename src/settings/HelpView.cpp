@@ -1,8 +1,10 @@
 #include "HelpView.h"
 
 #include "HelpTopicView.h"
+#include "SettingsStyle.h"
 #include "island/Symbols.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,8 +58,8 @@ HelpView::HelpView(QList<HelpTopic> topics, QWidget *parent)
         auto *layout = new QVBoxLayout(m_placeholder);
         layout->addStretch();
         auto *symbol = new QLabel;
-        const QColor quiet = palette().color(QPalette::Disabled, QPalette::WindowText);
-        symbol->setPixmap(Symbols::pixmap(u"question"_qs, quiet, 40, devicePixelRatioF()));
+        const QColor quiet = SettingsStyle::secondaryText(palette());
+        symbol->setPixmap(Symbols::pixmap(u"question"_qs, quiet, 40, qApp->devicePixelRatio()));
         symbol->setAlignment(Qt::AlignCenter);
         layout->addWidget(symbol);
         auto *text = new QLabel(tr("Pick a topic"));

@@ -1,5 +1,6 @@
 #include "SetupView.h"
 
+#include "SettingsStyle.h"
 #include "island/Symbols.h"
 #include "paste/GlobalShortcut.h"
 
@@ -45,8 +46,8 @@ SetupView::SetupView(SetupState &state, Actions actions, QWidget *parent)
     auto *icon = new QLabel;
     const QIcon appIcon = QApplication::windowIcon();
     icon->setPixmap(appIcon.isNull()
-                        ? Symbols::pixmap(u"clipboard"_qs, palette().color(QPalette::WindowText), iconSize, devicePixelRatioF())
-                        : appIcon.pixmap(QSize(iconSize, iconSize), devicePixelRatioF()));
+                        ? Symbols::pixmap(u"clipboard"_qs, palette().color(QPalette::WindowText), iconSize, qApp->devicePixelRatio())
+                        : appIcon.pixmap(QSize(iconSize, iconSize), qApp->devicePixelRatio()));
     icon->setFixedSize(iconSize, iconSize);
     header->addWidget(icon);
     m_title = new QLabel;
@@ -54,7 +55,7 @@ SetupView::SetupView(SetupState &state, Actions actions, QWidget *parent)
     header->addWidget(m_title, 1);
     layout->addLayout(header);
 
-    const QString quiet = palette().color(QPalette::Disabled, QPalette::WindowText).name();
+    const QString quiet = SettingsStyle::secondaryText(palette()).name();
     m_explanation = wrappingLabel();
     layout->addWidget(m_explanation);
     m_fallback = wrappingLabel();
