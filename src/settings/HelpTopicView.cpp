@@ -83,8 +83,8 @@ QString HelpTopicView::html(const HelpTopic &topic, const QPalette &palette)
         case HelpBlock::Kind::bullets:
             html += u"<table cellspacing=\"0\" cellpadding=\"2\" style=\"margin-bottom:8px\">";
             for (const QString &item : block.items)
-                html += u"<tr><td style=\"color:" + quiet + u"; padding-right:6px\">\u2022</td><td>" + inlineHtml(item) +
-                        u"</td></tr>";
+                html += u"<tr><td style=\"color:" + quiet + u"; padding-right:6px\">\u2022</td><td>" +
+                        inlineHtml(item) + u"</td></tr>";
             html += u"</table>";
             break;
         case HelpBlock::Kind::keys:

@@ -65,7 +65,8 @@ HelpTopic island(const Names &n)
         B::heading(u"Search"_qs),
         B::paragraph(u"Type in **Search your stash** to search the whole history. Every word you type matches the "
                      "start of a word in a clip's text, in the text read from an image, or in its title and "
-                     "keywords. The nine best matches show, pinned clips first; %1 clears the search."_qs.arg(n.esc)),
+                     "keywords. The first nine matches show, pinned clips first, then the ones you used last; "
+                     "%1 clears the search."_qs.arg(n.esc)),
         B::heading(u"Keyboard"_qs),
         B::keys({
             {n.up + u" / " + n.down, u"Move the selection; it wraps around at either end"_qs},
@@ -166,9 +167,9 @@ HelpTopic sessions(const Names &n)
         B::heading(u"In a Wayland session"_qs),
         B::paragraph(u"Snipwell runs through **XWayland**, the X display a Wayland desktop provides for X11 apps. "
                      "Pasting and shortcuts reach apps that also run through XWayland. Apps that use Wayland "
-                     "directly do not receive the key press, and %1 and the other shortcuts do not fire while one "
-                     "of them has the keyboard: open the island from the tray icon instead, pick the clip, and press "
-                     "Ctrl+V yourself."_qs.arg(n.island)),
+                     "directly do not receive the key press on most desktops, and %1 and the other shortcuts do not "
+                     "fire while one of them has the keyboard: open the island from the tray icon instead, pick "
+                     "the clip, and press Ctrl+V yourself."_qs.arg(n.island)),
         B::paragraph(u"To paste straight into such an app, start it through XWayland:"_qs),
         B::bullets({
             u"GTK apps: `GDK_BACKEND=x11`"_qs,
@@ -371,7 +372,8 @@ HelpTopic acknowledgements(const Names &)
             u"**SQLite**, with its FTS5 full-text index: public domain."_qs,
             u"**Tesseract OCR**: Apache License 2.0; its image library **Leptonica**: BSD 2-clause licence."_qs,
             u"**ZXing-C++**: Apache License 2.0."_qs,
-            u"**XCB** with its XTEST, XInput and key symbol libraries: MIT/X11 licence."_qs,
+            u"**XCB** with its XTEST, XInput and key symbol libraries, and **xkbcommon**: MIT/X11-style "
+            "licences."_qs,
             u"**GoogleTest**, for the tests only: BSD 3-clause licence."_qs,
         }),
         B::paragraph(u"Each licence text, with the authors' copyright notices, is in "

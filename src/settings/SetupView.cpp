@@ -45,9 +45,11 @@ SetupView::SetupView(SetupState &state, Actions actions, QWidget *parent)
     header->setSpacing(12);
     auto *icon = new QLabel;
     const QIcon appIcon = QApplication::windowIcon();
+    // The app's own icon once the app has set one; until then a symbol of a clipboard.
+    const qreal ratio = qApp->devicePixelRatio();
     icon->setPixmap(appIcon.isNull()
-                        ? Symbols::pixmap(u"clipboard"_qs, palette().color(QPalette::WindowText), iconSize, qApp->devicePixelRatio())
-                        : appIcon.pixmap(QSize(iconSize, iconSize), qApp->devicePixelRatio()));
+                        ? Symbols::pixmap(u"clipboard"_qs, palette().color(QPalette::WindowText), iconSize, ratio)
+                        : appIcon.pixmap(QSize(iconSize, iconSize), ratio));
     icon->setFixedSize(iconSize, iconSize);
     header->addWidget(icon);
     m_title = new QLabel;
@@ -92,7 +94,9 @@ SetupView::SetupView(SetupState &state, Actions actions, QWidget *parent)
             m_actions.help();
     });
     connect(&m_state, &SetupState::changed, this, &SetupView::refresh);
+    setFixedWidth(preferredSize.width());
     refresh();
+    resize(preferredSize.width(), minimumHeight());
 }
 
 void SetupView::refresh()
@@ -111,6 +115,17 @@ void SetupView::refresh()
     m_restart->setVisible(texts.restart);
     m_done->setDefault(texts.done);
     m_help->setDefault(!texts.done);
+    fitHeight();
+}
+
+void SetupView::fitHeight()
+{
+    // The texts wrap within the fixed width; a long one (a large font, a Wayland session)
+    // makes the window taller rather than cutting it off.
+    const int needed = qMax(preferredSize.height(), heightForWidth(preferredSize.width()));
+    setMinimumHeight(needed);
+    if (height() < needed)
+        resize(width(), needed);
 }
 
 void SetupView::hideEvent(QHideEvent *event)

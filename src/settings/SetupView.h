@@ -19,6 +19,9 @@ public:
         std::function<void()> restart;
     };
 
+    // 440 wide; 300 high unless the texts need more.
+    static constexpr QSize preferredSize{440, 300};
+
     SetupView(SetupState &state, Actions actions, QWidget *parent = nullptr);
 
     // Shows the texts and buttons for the state now (the session and shortcut are read afresh).
@@ -40,6 +43,8 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    void fitHeight();
+
     SetupState &m_state;
     Actions m_actions;
     QLabel *m_title = nullptr;

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr QSize windowSize{440, 300};
-
 QLatin1StringView word(bool value)
 {
     return QLatin1StringView(value ? "true" : "false");
@@ -60,10 +58,6 @@ void SetupWindow::create()
                                                       .restart = [this] { m_restart(); },
                                                   });
     m_view->setWindowTitle(u"Snipwell"_qs);
-    // The texts wrap within the width; a long one may make the window taller, never narrower.
-    m_view->setFixedWidth(windowSize.width());
-    m_view->setMinimumHeight(windowSize.height());
-    m_view->resize(windowSize.width(), qMax(windowSize.height(), m_view->heightForWidth(windowSize.width())));
     WindowFrame::centre(*m_view);
     connect(m_view.get(), &SetupView::hidden, &m_timer, &QTimer::stop);
 }

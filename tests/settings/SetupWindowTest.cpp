@@ -176,6 +176,30 @@ TEST_F(SetupWindowTest, TheGrantedTextNamesTheIslandShortcutAsConfigured)
               u"All set. Pick a clip from the island, or press Ctrl+Alt+V, and it pastes into the app you are in."_qs);
 }
 
+// A desktop with a large font: the longest texts make the window taller instead of being
+// cut off at 300.
+TEST_F(SetupWindowTest, LongTextsMakeTheWindowTallerRatherThanCutThemOff)
+{
+    const QFont font = QApplication::font();
+    QFont large = font;
+    large.setPointSizeF(font.pointSizeF() * 1.8);
+    QApplication::setFont(large);
+    EnvironmentGuard session("XDG_SESSION_TYPE", QByteArray("wayland"));
+    m_poster.setAllowed(false);
+    SetupWindow setup = makeWindow();
+    setup.show();
+    SetupView &view = *setup.window();
+    const int before = view.height();
+    QTest::mouseClick(view.helpButton(), Qt::LeftButton);
+    const int needed = view.heightForWidth(440);
+    QApplication::setFont(font);
+
+    EXPECT_EQ(view.width(), 440);
+    EXPECT_GT(needed, 300);
+    EXPECT_GE(view.height(), needed);
+    EXPECT_GT(view.height(), before) << "the restart note added lines";
+}
+
 TEST(SetupTexts, NameTheSituationOfThisSession)
 {
     const SessionFacts x11{.xDisplay = true, .wayland = false};

@@ -101,6 +101,16 @@ int main(int argc, char **argv)
     saved = save(*setup.window(), file(u"setup-granted"_qs)) && saved;
     setup.window()->hide();
 
+    // The longest texts: a Wayland session where the X display lacks XTEST, after asking.
+    qputenv("XDG_SESSION_TYPE", "wayland");
+    SetupWindow wayland([] {}, [] {});
+    poster.setAllowed(false);
+    wayland.show();
+    wayland.window()->helpButton()->click();
+    saved = save(*wayland.window(), file(u"setup-wayland"_qs)) && saved;
+    wayland.window()->hide();
+    qunsetenv("XDG_SESSION_TYPE");
+
     // The same windows in a dark palette, as dark desktop themes give them.
     app.setPalette(darkPalette());
     {
