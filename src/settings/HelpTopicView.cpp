@@ -59,7 +59,10 @@ QString HelpTopicView::inlineHtml(const QString &markdown)
     for (auto it = code.globalMatch(markdown); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         html += boldHtml(markdown.mid(at, match.capturedStart() - at));
-        html += u"<span style=\"font-family:'" + mono + u"'\">" + match.captured(1).toHtmlEscaped() + u"</span>";
+        // A name or path stays on one line; a command may wrap between its words.
+        const QString wrap = match.captured(1).contains(u' ') ? QString() : u"; white-space:nowrap"_qs;
+        html += u"<span style=\"font-family:'" + mono + u"'" + wrap + u"\">" + match.captured(1).toHtmlEscaped() +
+                u"</span>";
         at = match.capturedEnd();
     }
     return html + boldHtml(markdown.mid(at));
@@ -69,8 +72,8 @@ QString HelpTopicView::html(const HelpTopic &topic, const QPalette &palette)
 {
     const QString quiet = colorName(SettingsStyle::secondaryText(palette, QPalette::Base));
     const QString mono = QFontDatabase::systemFont(QFontDatabase::FixedFont).family().toHtmlEscaped();
-    QString html = u"<p style=\"font-size:" + fontSize(1.7) + u"; font-weight:600; margin-bottom:10px\">" +
-                   topic.title.toHtmlEscaped() + u"</p>";
+    QString html = u"<p style=\"font-size:" + fontSize(1.7) +
+                   u"; font-weight:600; margin-top:0; margin-bottom:10px\">" + topic.title.toHtmlEscaped() + u"</p>";
     for (const HelpBlock &block : topic.blocks) {
         switch (block.kind) {
         case HelpBlock::Kind::heading:
@@ -78,17 +81,18 @@ QString HelpTopicView::html(const HelpTopic &topic, const QPalette &palette)
                     u"margin-bottom:6px\">" + block.text.toHtmlEscaped() + u"</p>";
             break;
         case HelpBlock::Kind::paragraph:
-            html += u"<p style=\"white-space:pre-wrap; margin-bottom:8px\">" + inlineHtml(block.text) + u"</p>";
+            html += u"<p style=\"white-space:pre-wrap; margin-top:0; margin-bottom:8px\">" + inlineHtml(block.text) +
+                    u"</p>";
             break;
         case HelpBlock::Kind::bullets:
-            html += u"<table cellspacing=\"0\" cellpadding=\"2\" style=\"margin-bottom:8px\">";
+            html += u"<table cellspacing=\"0\" cellpadding=\"2\" style=\"margin-top:0; margin-bottom:8px\">";
             for (const QString &item : block.items)
                 html += u"<tr><td style=\"color:" + quiet + u"; padding-right:6px\">\u2022</td><td>" +
                         inlineHtml(item) + u"</td></tr>";
             html += u"</table>";
             break;
         case HelpBlock::Kind::keys:
-            html += u"<table cellspacing=\"0\" cellpadding=\"3\" style=\"margin-bottom:8px\">";
+            html += u"<table cellspacing=\"0\" cellpadding=\"3\" style=\"margin-top:0; margin-bottom:8px\">";
             for (const auto &[key, description] : block.rows)
                 html += u"<tr><td style=\"font-family:'" + mono + u"'; font-weight:500; font-size:" + fontSize(0.95) +
                         u"; padding-right:18px; white-space:nowrap\">" + key.toHtmlEscaped() + u"</td><td>" +

@@ -219,7 +219,7 @@ HelpTopic images(const Names &)
         B::paragraph(u"Images you copy are saved like text, up to 25 MiB each, as PNG files beside the history."_qs),
         B::heading(u"Screenshots"_qs),
         B::paragraph(u"Screenshots saved as files become clips too, marked **Screenshot**. Snipwell watches the "
-                     "folder Screenshots in your Pictures folder, or Pictures itself when there is none, or the "
+                     "Screenshots folder inside your Pictures folder, or Pictures itself when there is none, or the "
                      "folder named by `\"screenshotFolder\"` in the preferences. A new image file counts when its "
                      "name starts with **Screenshot**, as GNOME, KDE Spectacle and Xfce name them, or when it "
                      "carries the extended attribute `user.screenshot`. Files that were there before Snipwell "
