@@ -10,7 +10,7 @@ class QLabel;
 class QPushButton;
 
 // The paste-permission window's content, redrawn from the state whenever it changes.
-// Returns presses the default button ("Done", or the help button); Esc closes.
+// Return presses the default button ("Done", or the help button); Esc closes.
 class SetupView : public QDialog {
     Q_OBJECT
 public:
