@@ -22,12 +22,14 @@ constexpr int sidebarIdeal = 220;
 constexpr int sidebarMaximum = 280;
 constexpr int symbolSize = 16;
 
-// Sharp on screens of either pixel ratio.
-QIcon symbolIcon(const QString &name, const QColor &color, int size)
+// Sharp on screens of either pixel ratio, and light on the highlight of a selected row.
+QIcon symbolIcon(const QString &name, const QPalette &palette, int size)
 {
     QIcon icon;
-    for (const qreal ratio : {1.0, 2.0})
-        icon.addPixmap(Symbols::pixmap(name, color, size, ratio));
+    for (const qreal ratio : {1.0, 2.0}) {
+        icon.addPixmap(Symbols::pixmap(name, palette.color(QPalette::Text), size, ratio));
+        icon.addPixmap(Symbols::pixmap(name, palette.color(QPalette::HighlightedText), size, ratio), QIcon::Selected);
+    }
     return icon;
 }
 
@@ -152,9 +154,8 @@ void HelpView::fillList(const QList<HelpTopic> &topics)
 {
     m_filling = true;
     m_list->clear();
-    const QColor symbolColor = palette().color(QPalette::Text);
     for (const HelpTopic &topic : topics) {
-        auto *item = new QListWidgetItem(symbolIcon(topic.symbol, symbolColor, symbolSize), topic.title, m_list);
+        auto *item = new QListWidgetItem(symbolIcon(topic.symbol, palette(), symbolSize), topic.title, m_list);
         item->setData(Qt::UserRole, topic.id);
         if (topic.id == m_selection) {
             item->setSelected(true);
