@@ -7,7 +7,8 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 cmake --preset ci >/dev/null
-cmake --build --preset ci --target snipwell snipwell_demo_history snipwell_screen_grab paste_target
+cmake --build --preset ci --target snipwell snipwell_demo_history snipwell_screen_grab paste_target \
+    snipwell_window_shots
 bin=build/ci
 out=build/screenshots
 mkdir -p "$out"
@@ -113,3 +114,11 @@ start_session empty 1
 start_app
 open_island
 shot island-empty.png 1
+
+# The help window and the paste-permission window (both layouts, the permission faked),
+# light and dark, at device pixel ratio 1 and 2.
+for scale in 1 2; do
+    suffix=""; [ "$scale" = 2 ] && suffix="@2x"
+    start_session "windows$scale" "$scale"
+    "$bin/tests/support/snipwell_window_shots" "$out" "$suffix"
+done

@@ -1,0 +1,127 @@
+// Saves PNGs of the help window and the paste-permission window as they look on this X
+// display: snipwell_window_shots OUT_FOLDER [SUFFIX]. The permission is faked, so both
+// layouts of the permission window show whatever the display offers. For the screenshots
+// script; run it on a private X server.
+#include "platform/Services.h"
+#include "platform/fake/FakeKeyPoster.h"
+#include "platform/linux/XkbKeyboardLayout.h"
+#include "settings/HelpContent.h"
+#include "settings/HelpView.h"
+#include "settings/HelpWindow.h"
+#include "settings/SetupView.h"
+#include "settings/SetupWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <cstdio>
+
+namespace {
+
+bool save(QWidget &window, const QString &path)
+{
+    if (!QTest::qWaitForWindowExposed(&window))
+        std::fprintf(stderr, "%s: the window was not shown\n", qPrintable(path));
+    QTest::qWait(300);
+    if (!window.grab().save(path, "PNG")) {
+        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("saved %s\n", qPrintable(path));
+    return true;
+}
+
+QPalette darkPalette()
+{
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2e));
+    palette.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    palette.setColor(QPalette::Base, QColor(0x1f, 0x1f, 0x22));
+    palette.setColor(QPalette::AlternateBase, QColor(0x2b, 0x2b, 0x2e));
+    palette.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+    palette.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3e));
+    palette.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
+    palette.setColor(QPalette::Highlight, QColor(0x35, 0x84, 0xe4));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::PlaceholderText, QColor(0x99, 0x99, 0x99));
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x99, 0x99, 0x99));
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0x99, 0x99, 0x99));
+    return palette;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    app.setStyle(u"Fusion"_qs);
+    const QStringList args = app.arguments().mid(1);
+    if (args.isEmpty() || args.size() > 2) {
+        std::fprintf(stderr, "usage: snipwell_window_shots OUT_FOLDER [SUFFIX]\n");
+        return 2;
+    }
+    const QDir out(args[0]);
+    const QString suffix = args.value(1);
+    const auto file = [&](const QString &name) { return out.filePath(name + suffix + u".png"); };
+
+    platform::FakeKeyPoster poster;
+    XkbKeyboardLayout keyboardLayout;
+    platform::Services services;
+    services.keyPoster = &poster;
+    services.permissions = &poster;
+    services.keyboardLayout = &keyboardLayout;
+    platform::install(services);
+
+    bool saved = true;
+    {
+        HelpWindow help;
+        help.showTopic(u"island"_qs);
+        saved = save(*help.window(), file(u"help-island"_qs)) && saved;
+        QTest::keyClicks(help.window()->searchField(), u"xwayland"_qs);
+        help.showTopic(HelpContent::sessionsTopicId);
+        saved = save(*help.window(), file(u"help-search"_qs)) && saved;
+        help.window()->searchField()->setText(u"zebra"_qs);
+        saved = save(*help.window(), file(u"help-no-match"_qs)) && saved;
+        help.window()->hide();
+    }
+
+    SetupWindow setup([] {}, [] {});
+    poster.setAllowed(false);
+    setup.show();
+    saved = save(*setup.window(), file(u"setup-not-granted"_qs)) && saved;
+    setup.window()->helpButton()->click();
+    saved = save(*setup.window(), file(u"setup-asked"_qs)) && saved;
+    poster.setAllowed(true);
+    if (!QTest::qWaitFor([&] { return setup.state().granted(); }, 3000))
+        std::fprintf(stderr, "the poll did not notice the permission\n");
+    saved = save(*setup.window(), file(u"setup-granted"_qs)) && saved;
+    setup.window()->hide();
+
+    // The longest texts: a Wayland session where the X display lacks XTEST, after asking.
+    qputenv("XDG_SESSION_TYPE", "wayland");
+    SetupWindow wayland([] {}, [] {});
+    poster.setAllowed(false);
+    wayland.show();
+    wayland.window()->helpButton()->click();
+    saved = save(*wayland.window(), file(u"setup-wayland"_qs)) && saved;
+    wayland.window()->hide();
+    qunsetenv("XDG_SESSION_TYPE");
+
+    // The same windows in a dark palette, as dark desktop themes give them.
+    app.setPalette(darkPalette());
+    {
+        HelpWindow help;
+        help.showTopic(u"shortcuts"_qs);
+        saved = save(*help.window(), file(u"help-dark"_qs)) && saved;
+        help.window()->hide();
+    }
+    SetupWindow dark([] {}, [] {});
+    poster.setAllowed(false);
+    dark.show();
+    saved = save(*dark.window(), file(u"setup-dark"_qs)) && saved;
+    return saved ? 0 : 1;
+}
