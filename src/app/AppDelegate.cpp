@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "core/Prefs.h"
 #include "paste/Foreground.h"
+#include "settings/HelpContent.h"
 #include "paste/GlobalShortcut.h"
 #include "paste/Paster.h"
 #include "platform/AlertSound.h"
@@ -43,7 +44,8 @@ QString operatingSystemName()
 
 } // namespace
 
-AppDelegate::AppDelegate(QObject *parent) : QObject(parent)
+AppDelegate::AppDelegate(QObject *parent)
+    : QObject(parent), m_setup([this] { m_help.showTopic(HelpContent::sessionsTopicId); })
 {
     connect(&m_queue, &PasteQueue::countChanged, this, [this](int count) {
         if (m_island)
@@ -101,6 +103,10 @@ bool AppDelegate::launch()
     // The MCP server writes from its own process; its commits are announced on the bus.
     if (services.changeNotifier)
         services.changeNotifier->setChangedHandler([this] { historyChanged(); });
+
+    // Picks would only copy: say why and what helps.
+    if (!Paster::hasPermission())
+        m_setup.show();
     return true;
 }
 
@@ -260,10 +266,13 @@ void AppDelegate::buildMenu()
 
 void AppDelegate::requestPaste()
 {
-    Paster::request();
+    m_setup.show();
 }
 
-void AppDelegate::openHelp() {}
+void AppDelegate::openHelp()
+{
+    m_help.show();
+}
 
 void AppDelegate::openSettings() {}
 

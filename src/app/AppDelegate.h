@@ -11,7 +11,9 @@
 #include "paste/PasteQueue.h"
 #include "platform/Alerts.h"
 #include "platform/Workspace.h"
+#include "settings/HelpWindow.h"
 #include "settings/SettingsActions.h"
+#include "settings/SetupWindow.h"
 #include "store/Store.h"
 
 #include <QObject>
@@ -77,6 +79,8 @@ public:
     // Shows how to get pasting to work.
     void requestPaste();
     void openHelp();
+    HelpWindow &help() { return m_help; }
+    SetupWindow &setup() { return m_setup; }
     // The settings window is not built yet: nothing opens.
     void openSettings();
     // The quit work: the history cleared (pinned clips kept) when the user asked for that.
@@ -105,6 +109,8 @@ private:
     void paste(const Clip &clip);
 
     PasteQueue m_queue;
+    HelpWindow m_help;
+    SetupWindow m_setup;
     std::vector<std::unique_ptr<HotKey>> m_hotKeys;
     std::unique_ptr<Store> m_store;
     std::unique_ptr<TextReader> m_textReader;

@@ -8,6 +8,9 @@
 #include <QLocale>
 #include <QMenu>
 
+#include "settings/HelpView.h"
+#include "settings/SetupView.h"
+
 namespace {
 
 class AppCommandsTest : public AppDelegateTest {
@@ -269,4 +272,32 @@ TEST(AppLaunchTest, aHistoryThatCannotBeOpenedIsShownAndNothingStarts)
     EXPECT_EQ(logMessages().filter(u"could not open the stash: "_qs).size(), 1);
     delegate.applicationWillTerminate(); // the quit work finds nothing to do
     platform::install({});
+}
+
+// Guards against: a user left wondering why picks only copy, or a setup window for nothing.
+TEST_F(AppCommandsTest, theSetupWindowOpensAtLaunchOnlyWhenPastingCannotWork)
+{
+    EXPECT_FALSE(m_delegate->setup().window()) << "pasting works: no setup window";
+
+    m_delegate.reset();
+    m_poster.setAllowed(false);
+    launch();
+    ASSERT_TRUE(m_delegate->setup().window());
+    EXPECT_TRUE(m_delegate->setup().window()->isVisible());
+    EXPECT_TRUE(m_delegate->setup().pollTimer().isActive());
+}
+
+TEST_F(AppCommandsTest, menuItemsOpenTheSetupAndHelpWindows)
+{
+    m_poster.setAllowed(false);
+    QMenu *menu = m_delegate->statusMenu()->menu();
+    emit menu->aboutToShow();
+    for (QAction *action : menu->actions()) {
+        if (action->text() == u"Allow Pasting..." || action->text() == u"Snipwell Help")
+            action->trigger();
+    }
+    ASSERT_TRUE(m_delegate->setup().window());
+    EXPECT_TRUE(m_delegate->setup().window()->isVisible());
+    ASSERT_TRUE(m_delegate->help().window());
+    EXPECT_TRUE(m_delegate->help().window()->isVisible());
 }
