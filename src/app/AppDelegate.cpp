@@ -121,8 +121,7 @@ void AppDelegate::openLibrary()
 
 void AppDelegate::paste(const Clip &clip)
 {
-    m_monitor->write(clip);
-    Paster::postPaste(clip);
+    Paster::paste(clip, [this, clip] { m_monitor->write(clip); });
 }
 
 void AppDelegate::enqueue(const QList<Clip> &clips, bool fromLibrary)

@@ -34,6 +34,10 @@ public:
     // included: a hint to look now instead of at the next poll.
     virtual void setChangedHandler(std::function<void()> handler) = 0;
 
+    // The handler called (on the main thread, after the request was answered) each time
+    // another program fetched content this process put on the clipboard.
+    virtual void setFetchedHandler(std::function<void()> handler) = 0;
+
     // Empties the clipboard (raises changeCount() once).
     virtual void clear() = 0;
 

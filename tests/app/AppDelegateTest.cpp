@@ -19,6 +19,7 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,8 @@ protected:
         services.textRecognizer = &m_recognizer;
         services.languageModel = &m_model;
         m_layout.setCharacter(keyK, u"k"_qs);
+        // The focused app fetches what a chord pastes, once the chord has been handled.
+        m_poster.setOnPost([this] { QTimer::singleShot(0, [this] { m_pasteboard.fetch(); }); });
         platform::install(services);
         m_workspace.setFrontmost(m_editor);
         clearLog();
@@ -79,11 +82,15 @@ protected:
         return clip;
     }
 
-    // Presses a combination and lets the queued action run; false when nothing grabs it.
+    // Presses a combination and lets the queued action run; false when nothing grabs it. A
+    // paste writes the clipboard once the paste before it is done: that write is waited for.
     bool press(quint32 keyCode, quint32 modifiers = ctrlSuper)
     {
+        const qint64 before = m_pasteboard.changeCount();
         const bool grabbed = m_hotKeys.press(keyCode, modifiers);
         QCoreApplication::processEvents();
+        if (grabbed)
+            waitUntil([&] { return m_pasteboard.changeCount() != before; }, 1500);
         return grabbed;
     }
 

@@ -23,6 +23,13 @@ public:
 
     const QMap<QString, QByteArray> &content() const { return m_content; }
 
+    // Another program fetches the content.
+    void fetch()
+    {
+        if (m_fetched)
+            m_fetched();
+    }
+
     qint64 changeCount() const override { return m_changeCount; }
     QStringList types() const override { return m_content.keys(); }
     QByteArray data(const QString &mimeType) const override { return m_content.value(mimeType); }
@@ -48,6 +55,7 @@ public:
     }
 
     void setChangedHandler(std::function<void()> handler) override { m_changed = std::move(handler); }
+    void setFetchedHandler(std::function<void()> handler) override { m_fetched = std::move(handler); }
 
     void writeText(const QString &text, const std::optional<QByteArray> &rtf) override
     {
@@ -73,6 +81,7 @@ private:
     QMap<QString, QByteArray> m_content;
     qint64 m_changeCount = 0;
     std::function<void()> m_changed;
+    std::function<void()> m_fetched;
 };
 
 } // namespace platform

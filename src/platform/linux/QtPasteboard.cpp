@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QPointer>
 #include <QUrl>
 
 namespace {
@@ -16,6 +17,25 @@ bool isPseudoType(const QString &type)
 }
 
 } // namespace
+
+// Qt serves another program's request by reading the data of the clipboard's QMimeData, so
+// a read here is a fetch. The report waits for the event loop: the clipboard may be
+// replaced in answer, which must not happen while Qt is still serving.
+class QtPasteboard::ServedContent : public QMimeData {
+public:
+    explicit ServedContent(QtPasteboard *pasteboard) : m_pasteboard(pasteboard) {}
+
+protected:
+    QVariant retrieveData(const QString &mimeType, QMetaType type) const override
+    {
+        if (m_pasteboard)
+            QMetaObject::invokeMethod(m_pasteboard, &QtPasteboard::onFetched, Qt::QueuedConnection);
+        return QMimeData::retrieveData(mimeType, type);
+    }
+
+private:
+    QPointer<QtPasteboard> m_pasteboard;
+};
 
 QtPasteboard::QtPasteboard(QObject *parent) : QObject(parent), m_clipboard(QGuiApplication::clipboard())
 {
@@ -31,6 +51,12 @@ void QtPasteboard::onDataChanged()
     ++m_changeCount;
     if (m_handler)
         m_handler();
+}
+
+void QtPasteboard::onFetched()
+{
+    if (m_fetchedHandler)
+        m_fetchedHandler();
 }
 
 QStringList QtPasteboard::types() const
@@ -84,7 +110,7 @@ void QtPasteboard::clear()
 
 void QtPasteboard::writeText(const QString &text, const std::optional<QByteArray> &rtf)
 {
-    auto *mime = new QMimeData;
+    auto *mime = new ServedContent(this);
     mime->setText(text);
     if (rtf)
         mime->setData(QStringLiteral("text/rtf"), *rtf);
@@ -93,7 +119,7 @@ void QtPasteboard::writeText(const QString &text, const std::optional<QByteArray
 
 void QtPasteboard::writeImage(const QByteArray &png)
 {
-    auto *mime = new QMimeData;
+    auto *mime = new ServedContent(this);
     mime->setData(QStringLiteral("image/png"), png);
     mime->setImageData(QImage::fromData(png));
     m_clipboard->setMimeData(mime, QClipboard::Clipboard);
@@ -101,7 +127,7 @@ void QtPasteboard::writeImage(const QByteArray &png)
 
 void QtPasteboard::writeFiles(const QStringList &paths)
 {
-    auto *mime = new QMimeData;
+    auto *mime = new ServedContent(this);
     QList<QUrl> urls;
     for (const QString &path : paths)
         urls.append(QUrl::fromLocalFile(path));

@@ -20,6 +20,7 @@ public:
     QStringList filePaths() const override;
     std::optional<QString> text() const override;
     void setChangedHandler(std::function<void()> handler) override;
+    void setFetchedHandler(std::function<void()> handler) override { m_fetchedHandler = std::move(handler); }
     void clear() override;
     void writeText(const QString &text, const std::optional<QByteArray> &rtf) override;
     void writeImage(const QByteArray &png) override;
@@ -27,9 +28,13 @@ public:
 
 private:
     void onDataChanged();
+    void onFetched();
+    // Content of ours that tells when another program fetches it.
+    class ServedContent;
 
     QClipboard *m_clipboard;
     qint64 m_changeCount = 0;
     bool m_clearing = false;
     std::function<void()> m_handler;
+    std::function<void()> m_fetchedHandler;
 };
