@@ -84,7 +84,8 @@ bool AppDelegate::launch()
     m_summarizer = std::make_unique<Summarizer>(*m_store, *services.languageModel);
     m_textReader->setOnRead([this](const Clip &clip) { m_summarizer->process(clip); });
 
-    m_monitor = std::make_unique<Monitor>(*services.pasteboard, *services.workspace, *m_store);
+    m_monitor = std::make_unique<Monitor>(*services.pasteboard, *services.clipboardReader, *services.workspace,
+                                          *m_store);
     m_monitor->setOnSaved([this](const Clip &clip) {
         m_textReader->read(clip);
         m_summarizer->process(clip);

@@ -13,6 +13,7 @@
 #include "platform/linux/SessionBus.h"
 #include "platform/linux/TesseractTextRecognizer.h"
 #include "platform/linux/X11Workspace.h"
+#include "platform/linux/XcbClipboardReader.h"
 #include "platform/linux/XcbHotKeyService.h"
 #include "platform/linux/XTestKeyPoster.h"
 #include "platform/linux/XkbKeyboardLayout.h"
@@ -58,6 +59,7 @@ int runTrayApp(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
 
     QtPasteboard pasteboard;
+    XcbClipboardReader clipboardReader;
     X11Workspace workspace;
     XTestKeyPoster keyPoster;
     XkbKeyboardLayout keyboardLayout;
@@ -68,6 +70,7 @@ int runTrayApp(int argc, char **argv)
     LocalLanguageModel languageModel;
     platform::Services services;
     services.pasteboard = &pasteboard;
+    services.clipboardReader = &clipboardReader;
     services.workspace = &workspace;
     services.keyPoster = &keyPoster;
     services.permissions = &keyPoster;

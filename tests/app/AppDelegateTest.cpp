@@ -40,6 +40,7 @@ protected:
             Defaults::shared().remove(key);
         platform::Services services;
         services.pasteboard = &m_pasteboard;
+        services.clipboardReader = &m_pasteboard;
         services.workspace = &m_workspace;
         services.keyPoster = &m_poster;
         services.permissions = &m_poster;
