@@ -8,7 +8,10 @@
 
 PasteLine::PasteLine(QObject *parent) : QObject(parent)
 {
-    m_step.setSingleShot(true);
+    m_keyLook.setSingleShot(true);
+    m_fetchWait.setSingleShot(true);
+    connect(&m_keyLook, &QTimer::timeout, this, &PasteLine::pressWhenKeysAreUp);
+    connect(&m_fetchWait, &QTimer::timeout, this, &PasteLine::startNext);
 }
 
 void PasteLine::add(const Clip &clip, std::function<void()> write)
@@ -23,16 +26,15 @@ void PasteLine::add(const Clip &clip, std::function<void()> write)
 
 void PasteLine::fetched()
 {
-    if (m_awaitingFetch)
+    if (m_fetchWait.isActive())
         startNext();
 }
 
 void PasteLine::startNext()
 {
     m_busy = false;
-    m_awaitingFetch = false;
-    m_step.disconnect();
-    m_step.stop();
+    m_keyLook.stop();
+    m_fetchWait.stop();
     if (m_jobs.empty())
         return;
     Job job = std::move(m_jobs.front());
@@ -50,8 +52,7 @@ void PasteLine::startNext()
         return startNext();
     }
     m_waitingSince.start();
-    connect(&m_step, &QTimer::timeout, this, &PasteLine::pressWhenKeysAreUp);
-    m_step.start(pressDelayMs);
+    m_keyLook.start(pressDelayMs);
 }
 
 void PasteLine::pressWhenKeysAreUp()
@@ -60,7 +61,7 @@ void PasteLine::pressWhenKeysAreUp()
     const QString targetName = m_target && !m_target->name.isEmpty() ? m_target->name : u"?"_qs;
     const bool keyHeld = poster && poster->nonModifierKeyHeld();
     if (keyHeld && !m_waitingSince.hasExpired(keyReleaseTimeoutMs)) {
-        m_step.start(keyPollMs);
+        m_keyLook.start(keyPollMs);
         return;
     }
     if (keyHeld || !Paster::cmdV(m_target)) {
@@ -72,8 +73,5 @@ void PasteLine::pressWhenKeysAreUp()
     // Only a clipboard of this process can report that the target fetched the clip.
     if (!platform::services().pasteboard)
         return startNext();
-    m_step.disconnect();
-    connect(&m_step, &QTimer::timeout, this, &PasteLine::startNext);
-    m_awaitingFetch = true;
-    m_step.start(fetchTimeoutMs);
+    m_fetchWait.start(fetchTimeoutMs);
 }

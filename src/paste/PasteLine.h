@@ -48,6 +48,6 @@ private:
     QString m_summary;
     std::optional<platform::RunningApp> m_target;
     QElapsedTimer m_waitingSince;
-    QTimer m_step;      // the next look at the keys, or the end of the wait for a fetch
-    bool m_awaitingFetch = false;
+    QTimer m_keyLook;   // the next look at the keys before the chord
+    QTimer m_fetchWait; // the end of the wait for the target to fetch the clip
 };
