@@ -69,6 +69,7 @@ def main():
         for process in (app, bus, wm, xvfb):
             if process:
                 process.terminate()
+                process.wait()
         shutil.rmtree(home, ignore_errors=True)
 
 

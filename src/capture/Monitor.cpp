@@ -110,14 +110,20 @@ void Monitor::tick()
     m_reading = true;
     m_worker.async([this, count, appId, appName] {
         Reading reading = read(appId, appName);
+        // The terminal is another program too: asked here, off the main thread.
+        if (reading.clip && appId == VelvixLink::appId) {
+            if (const std::optional<VelvixLink::Pane> pane = VelvixLink::focusedPane()) {
+                reading.clip->sourceDetail = pane->title;
+                reading.clip->project = pane->project;
+            }
+        }
         QMetaObject::invokeMethod(
-            this, [this, count, appId, appName, reading] { save(count, appId, appName, reading); },
+            this, [this, count, appName, reading] { save(count, appName, reading); },
             Qt::QueuedConnection);
     });
 }
 
-void Monitor::save(qint64 count, const std::optional<QString> &appId, const std::optional<QString> &appName,
-                   Reading reading)
+void Monitor::save(qint64 count, const std::optional<QString> &appName, const Reading &reading)
 {
     m_reading = false;
     if (m_lookAgain) {
@@ -128,13 +134,7 @@ void Monitor::save(qint64 count, const std::optional<QString> &appId, const std:
         Log::write(changeLine(count, reading.skipped));
         return;
     }
-    Clip &clip = *reading.clip;
-    if (appId == VelvixLink::appId) {
-        if (const std::optional<VelvixLink::Pane> pane = VelvixLink::focusedPane()) {
-            clip.sourceDetail = pane->title;
-            clip.project = pane->project;
-        }
-    }
+    const Clip &clip = *reading.clip;
     const Result<Store::Added> added = m_store.add(clip, reading.imageBytes);
     if (!added) {
         Log::write(changeLine(count, u"save failed: " + added.error().text));

@@ -68,8 +68,7 @@ public:
     Reading read(const std::optional<QString> &appId, const std::optional<QString> &appName) const;
 
 private:
-    void save(qint64 count, const std::optional<QString> &appId, const std::optional<QString> &appName,
-              Reading reading);
+    void save(qint64 count, const std::optional<QString> &appName, const Reading &reading);
     // PNG bytes of the offered image, none when there is no usable one; an error when the
     // owner did not answer.
     Result<std::optional<QByteArray>> pngData(const QStringList &types) const;
