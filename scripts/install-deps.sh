@@ -13,7 +13,7 @@ packages=(
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev sqlite3
     # tests with a real X server and clipboard peers
-    xvfb xclip xdotool dbus x11-xkb-utils openbox fonts-dejavu-core
+    xvfb xclip xdotool dbus x11-xkb-utils xkb-data openbox fonts-dejavu-core
 )
 
 # The MCP interoperability test runs the official SDK client on Node.js; a machine that
