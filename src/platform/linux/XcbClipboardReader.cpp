@@ -155,13 +155,11 @@ Result<QByteArray> XcbClipboardReader::convert(Atom target, qsizetype maxBytes, 
     xcb_convert_selection(m_connection, m_window, m_clipboard, target, m_property, XCB_CURRENT_TIME);
     xcb_flush(m_connection);
 
-    const QDeadlineTimer answer(answerTimeoutMs);
-    const auto notify = owned(waitFor(m_connection,
-        [&](xcb_generic_event_t *event) {
-            return (event->response_type & 0x7f) == XCB_SELECTION_NOTIFY &&
-                   reinterpret_cast<xcb_selection_notify_event_t *>(event)->target == target;
-        },
-        answer));
+    const auto isAnswer = [&](xcb_generic_event_t *event) {
+        return (event->response_type & 0x7f) == XCB_SELECTION_NOTIFY &&
+               reinterpret_cast<xcb_selection_notify_event_t *>(event)->target == target;
+    };
+    const auto notify = owned(waitFor(m_connection, isAnswer, QDeadlineTimer(answerTimeoutMs)));
     if (!notify)
         return noAnswerIn(answerTimeoutMs);
     if (reinterpret_cast<xcb_selection_notify_event_t *>(notify.get())->property == XCB_ATOM_NONE)
@@ -208,17 +206,16 @@ Result<QByteArray> XcbClipboardReader::readIncrementally(qsizetype lowerBound, q
     // Deleting the announcement asks for the first chunk.
     xcb_delete_property(m_connection, m_window, m_property);
     xcb_flush(m_connection);
+    const auto isNewChunk = [this](xcb_generic_event_t *event) {
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto *property = reinterpret_cast<xcb_property_notify_event_t *>(event);
+        return property->atom == m_property && property->state == XCB_PROPERTY_NEW_VALUE;
+    };
     QByteArray bytes;
     for (;;) {
         const QDeadlineTimer answer(std::min<qint64>(answerTimeoutMs, transfer.remainingTime()));
-        const auto chunkReady = owned(waitFor(m_connection,
-            [&](xcb_generic_event_t *event) {
-                if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
-                    return false;
-                const auto *property = reinterpret_cast<xcb_property_notify_event_t *>(event);
-                return property->atom == m_property && property->state == XCB_PROPERTY_NEW_VALUE;
-            },
-            answer));
+        const auto chunkReady = owned(waitFor(m_connection, isNewChunk, answer));
         if (!chunkReady)
             return noAnswerIn(transfer.hasExpired() ? transferTimeoutMs : answerTimeoutMs);
         // Reading a chunk with delete asks for the next one; an empty chunk ends the transfer.
