@@ -94,13 +94,14 @@ int main(int argc, char **argv)
     platform::FakePanelHost panelHost;
     platform::Services services;
     services.pasteboard = &pasteboard;
+    services.clipboardReader = &pasteboard;
     services.workspace = &workspace;
     services.keyPoster = &poster;
     services.permissions = &poster;
     services.keyboardLayout = &layout;
     services.panelHost = &panelHost;
     platform::install(services);
-    Monitor monitor(pasteboard, workspace, *store);
+    Monitor monitor(pasteboard, pasteboard, workspace, *store);
 
     std::printf("history: %d clips, the latest with four 3840x2160 screenshots\n", store->count().value());
     const long before = residentKiB();

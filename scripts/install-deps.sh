@@ -13,7 +13,7 @@ packages=(
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev sqlite3
     # tests with a real X server and clipboard peers
-    xvfb xclip xdotool dbus x11-xkb-utils x11-xserver-utils openbox fonts-dejavu-core
+    xvfb xclip xdotool dbus x11-xkb-utils xkb-data x11-xserver-utils openbox fonts-dejavu-core
     # checking the desktop install and the Debian package
     desktop-file-utils appstream dpkg-dev file
     # a tray host for the screenshots

@@ -77,7 +77,8 @@ bool AppDelegate::launch()
     m_summarizer = std::make_unique<Summarizer>(*m_store, *services.languageModel);
     m_textReader->setOnRead([this](const Clip &clip) { m_summarizer->process(clip); });
 
-    m_monitor = std::make_unique<Monitor>(*services.pasteboard, *services.workspace, *m_store);
+    m_monitor = std::make_unique<Monitor>(*services.pasteboard, *services.clipboardReader, *services.workspace,
+                                          *m_store);
     m_monitor->setOnSaved([this](const Clip &clip) {
         m_textReader->read(clip);
         m_summarizer->process(clip);
@@ -157,8 +158,7 @@ void AppDelegate::openLibrary()
 
 void AppDelegate::paste(const Clip &clip)
 {
-    m_monitor->write(clip);
-    Paster::postPaste(clip);
+    Paster::paste(clip, [this, clip] { m_monitor->write(clip); });
 }
 
 void AppDelegate::enqueue(const QList<Clip> &clips, bool fromLibrary)

@@ -18,6 +18,7 @@
 #include "platform/linux/SingleInstance.h"
 #include "platform/linux/TesseractTextRecognizer.h"
 #include "platform/linux/X11Workspace.h"
+#include "platform/linux/XcbClipboardReader.h"
 #include "platform/linux/XcbHotKeyService.h"
 #include "platform/linux/XcbPanelHost.h"
 #include "platform/linux/XdgAutostart.h"
@@ -103,6 +104,7 @@ int runTrayApp(int argc, char **argv)
     }
 
     QtPasteboard pasteboard;
+    XcbClipboardReader clipboardReader;
     X11Workspace workspace;
     XTestKeyPoster keyPoster;
     XkbKeyboardLayout keyboardLayout;
@@ -117,6 +119,7 @@ int runTrayApp(int argc, char **argv)
     LocalLanguageModel languageModel;
     platform::Services services;
     services.pasteboard = &pasteboard;
+    services.clipboardReader = &clipboardReader;
     services.workspace = &workspace;
     services.keyPoster = &keyPoster;
     services.permissions = &keyPoster;

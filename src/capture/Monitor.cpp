@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "core/Prefs.h"
+#include "platform/ClipboardReader.h"
 #include "platform/Pasteboard.h"
 #include "platform/Workspace.h"
 #include "terminal/VelvixLink.h"
@@ -9,14 +10,41 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QUrl>
+
+#include <algorithm>
 
 namespace {
-
-constexpr int pollIntervalMs = 500;
 
 const QString pngType = QStringLiteral("image/png");
 const QString tiffType = QStringLiteral("image/tiff");
 const QString rtfType = QStringLiteral("text/rtf");
+const QString textType = QStringLiteral("text/plain");
+const QString uriListType = QStringLiteral("text/uri-list");
+
+// An uncompressed TIFF of an image whose PNG fits the image bound.
+constexpr qsizetype maxTiffBytes = 4 * Monitor::maxImageBytes;
+
+// The local paths of a URI list's file URLs, in order; other URLs are dropped.
+QStringList filePaths(const QByteArray &uriList)
+{
+    QStringList paths;
+    for (const QByteArray &line : uriList.split('\n')) {
+        const QByteArray trimmed = line.trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith('#'))
+            continue;
+        const QUrl url = QUrl::fromEncoded(trimmed);
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    }
+    return paths;
+}
+
+// Whether the text holds anything but whitespace and line breaks (without copying it).
+bool hasVisibleText(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return !c.isSpace(); });
+}
 
 QString changeLine(qint64 count, const QString &what)
 {
@@ -38,23 +66,32 @@ const QStringList Monitor::skipTypes{
     QStringLiteral("x-kde-passwordManagerHint"),
 };
 
-Monitor::Monitor(platform::Pasteboard &pasteboard, platform::Workspace &workspace, Store &store, QObject *parent)
-    : QObject(parent), m_pasteboard(pasteboard), m_workspace(workspace), m_store(store),
+Monitor::Monitor(platform::Pasteboard &pasteboard, platform::ClipboardReader &reader, platform::Workspace &workspace,
+                 Store &store, QObject *parent)
+    : QObject(parent), m_pasteboard(pasteboard), m_reader(reader), m_workspace(workspace), m_store(store),
       m_last(pasteboard.changeCount())
 {
 }
 
 void Monitor::start()
 {
-    connect(&m_timer, &QTimer::timeout, this, &Monitor::tick);
-    m_timer.start(pollIntervalMs);
-    // The change hint arrives inside our own writes too, before write() has noted the
+    // The change report arrives inside our own writes too, before write() has noted the
     // count as its own: look after the current event instead.
     m_pasteboard.setChangedHandler([this] { QMetaObject::invokeMethod(this, &Monitor::tick, Qt::QueuedConnection); });
+    // Polling wakes the app twice a second for nothing: only where changes go unreported.
+    if (!m_pasteboard.reportsChanges()) {
+        connect(&m_timer, &QTimer::timeout, this, &Monitor::tick);
+        m_timer.start(pollIntervalMs);
+    }
 }
 
 void Monitor::tick()
 {
+    // One read at a time: owners that stall would otherwise pile reads up on the worker.
+    if (m_reading) {
+        m_lookAgain = true;
+        return;
+    }
     const qint64 count = m_pasteboard.changeCount();
     if (count == m_last)
         return;
@@ -70,26 +107,35 @@ void Monitor::tick()
         Log::write(changeLine(count, u"skipped, ignored app " + *appId));
         return;
     }
-    const QStringList types = m_pasteboard.types();
-    for (const QString &type : types) {
-        if (skipTypes.contains(type)) {
-            Log::write(changeLine(count, u"skipped, marked " + type));
-            return;
+    m_reading = true;
+    m_worker.async([this, count, appId, appName] {
+        Reading reading = read(appId, appName);
+        // The terminal is another program too: asked here, off the main thread.
+        if (reading.clip && appId == VelvixLink::appId) {
+            if (const std::optional<VelvixLink::Pane> pane = VelvixLink::focusedPane()) {
+                reading.clip->sourceDetail = pane->title;
+                reading.clip->project = pane->project;
+            }
         }
+        QMetaObject::invokeMethod(
+            this, [this, count, appName, reading] { save(count, appName, reading); },
+            Qt::QueuedConnection);
+    });
+}
+
+void Monitor::save(qint64 count, const std::optional<QString> &appName, const Reading &reading)
+{
+    m_reading = false;
+    if (m_lookAgain) {
+        m_lookAgain = false;
+        QMetaObject::invokeMethod(this, &Monitor::tick, Qt::QueuedConnection);
     }
-    std::optional<std::pair<Clip, std::optional<QByteArray>>> readable = read(types, appId, appName);
-    if (!readable) {
-        Log::write(changeLine(count, u"nothing readable"_qs));
+    if (!reading.clip) {
+        Log::write(changeLine(count, reading.skipped));
         return;
     }
-    auto &[clip, imageBytes] = *readable;
-    if (appId == VelvixLink::appId) {
-        if (const std::optional<VelvixLink::Pane> pane = VelvixLink::focusedPane()) {
-            clip.sourceDetail = pane->title;
-            clip.project = pane->project;
-        }
-    }
-    const Result<Store::Added> added = m_store.add(clip, imageBytes);
+    const Clip &clip = *reading.clip;
+    const Result<Store::Added> added = m_store.add(clip, reading.imageBytes);
     if (!added) {
         Log::write(changeLine(count, u"save failed: " + added.error().text));
         return;
@@ -102,55 +148,86 @@ void Monitor::tick()
                                      appName.value_or(u"?"_qs)));
 }
 
-std::optional<std::pair<Clip, std::optional<QByteArray>>> Monitor::read(const QStringList &types,
-                                                                         const std::optional<QString> &appId,
-                                                                         const std::optional<QString> &appName) const
+Monitor::Reading Monitor::read(const std::optional<QString> &appId, const std::optional<QString> &appName) const
 {
+    // An owner that does not answer in time costs this change, logged once.
+    const auto unanswered = [](const Error &error) { return Reading{{}, {}, u"skipped, "_qs + error.text}; };
+    const Result<QStringList> offered = m_reader.types();
+    if (!offered)
+        return offered.error().code == platform::ClipboardReader::noAnswer ? unanswered(offered.error())
+                                                                            : Reading{{}, {}, u"nothing readable"_qs};
+    const QStringList &types = offered.value();
+    for (const QString &type : types) {
+        if (skipTypes.contains(type))
+            return {{}, {}, u"skipped, marked " + type};
+    }
+
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    const QStringList paths = m_pasteboard.filePaths();
-    if (!paths.isEmpty())
-        return std::pair{Clip::make(Clip::Kind::files, paths.join(u'\n'), std::nullopt, std::nullopt, std::nullopt,
-                                    appId, appName, false, now),
-                         std::optional<QByteArray>()};
+    if (types.contains(uriListType)) {
+        const Result<QByteArray> uriList = m_reader.data(uriListType, maxTextBytes);
+        if (!uriList && uriList.error().code == platform::ClipboardReader::noAnswer)
+            return unanswered(uriList.error());
+        const QStringList paths = uriList ? filePaths(uriList.value()) : QStringList();
+        if (!paths.isEmpty())
+            return {Clip::make(Clip::Kind::files, paths.join(u'\n'), std::nullopt, std::nullopt, std::nullopt, appId,
+                               appName, false, now),
+                    std::nullopt, {}};
+    }
 
     if (types.contains(pngType) || types.contains(tiffType)) {
-        const std::optional<QByteArray> png = pngData(types);
-        if (png && png->size() <= maxImageBytes) {
-            const QImage image = QImage::fromData(*png, "PNG");
+        const Result<std::optional<QByteArray>> png = pngData(types);
+        if (!png)
+            return unanswered(png.error());
+        if (png.value()) {
+            const QImage image = QImage::fromData(*png.value(), "PNG");
             if (!image.isNull())
-                return std::pair{Clip::make(Clip::Kind::image, std::nullopt, std::nullopt, *png, image.size(), appId,
-                                            appName, false, now),
-                                 std::optional<QByteArray>(*png)};
+                return {Clip::make(Clip::Kind::image, std::nullopt, std::nullopt, *png.value(), image.size(), appId,
+                                   appName, false, now),
+                        *png.value(), {}};
         }
     }
 
-    const std::optional<QString> text = m_pasteboard.text();
-    if (text && !text->trimmed().isEmpty()) {
-        const QByteArray rtf = types.contains(rtfType) ? m_pasteboard.data(rtfType) : QByteArray();
-        return std::pair{Clip::make(Clip::Kind::text, *text, rtf.isEmpty() ? std::nullopt : std::optional(rtf),
-                                    std::nullopt, std::nullopt, appId, appName, false, now),
-                         std::optional<QByteArray>()};
+    if (types.contains(textType)) {
+        const Result<QByteArray> bytes = m_reader.data(textType, maxTextBytes);
+        if (!bytes && bytes.error().code == platform::ClipboardReader::noAnswer)
+            return unanswered(bytes.error());
+        if (!bytes && bytes.error().code == platform::ClipboardReader::tooLarge)
+            return {{}, {}, u"skipped, text larger than "_qs + QString::number(maxTextBytes / (1024 * 1024)) + u" MiB"};
+        const QString text = bytes ? QString::fromUtf8(bytes.value()) : QString();
+        if (hasVisibleText(text)) {
+            const Result<QByteArray> rtf =
+                types.contains(rtfType) ? m_reader.data(rtfType, maxTextBytes) : Result<QByteArray>(QByteArray());
+            const bool withRtf = rtf && !rtf.value().isEmpty();
+            return {Clip::make(Clip::Kind::text, text, withRtf ? std::optional(rtf.value()) : std::nullopt, std::nullopt,
+                               std::nullopt, appId, appName, false, now),
+                    std::nullopt, {}};
+        }
     }
-    return std::nullopt;
+    return {{}, {}, u"nothing readable"_qs};
 }
 
-std::optional<QByteArray> Monitor::pngData(const QStringList &types) const
+Result<std::optional<QByteArray>> Monitor::pngData(const QStringList &types) const
 {
     if (types.contains(pngType)) {
-        const QByteArray png = m_pasteboard.data(pngType);
-        if (!png.isEmpty())
-            return png;
+        const Result<QByteArray> png = m_reader.data(pngType, maxImageBytes);
+        if (!png && png.error().code == platform::ClipboardReader::noAnswer)
+            return png.error();
+        if (png && !png.value().isEmpty())
+            return std::optional(png.value());
     }
     if (!types.contains(tiffType))
-        return std::nullopt;
-    const QImage image = QImage::fromData(m_pasteboard.data(tiffType), "TIFF");
+        return std::optional<QByteArray>();
+    const Result<QByteArray> tiff = m_reader.data(tiffType, maxTiffBytes);
+    if (!tiff && tiff.error().code == platform::ClipboardReader::noAnswer)
+        return tiff.error();
+    const QImage image = tiff ? QImage::fromData(tiff.value(), "TIFF") : QImage();
     if (image.isNull())
-        return std::nullopt;
+        return std::optional<QByteArray>();
     QByteArray png;
     QBuffer buffer(&png);
-    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
-        return std::nullopt;
-    return png;
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG") || png.size() > maxImageBytes)
+        return std::optional<QByteArray>();
+    return std::optional(png);
 }
 
 void Monitor::write(const Clip &clip)

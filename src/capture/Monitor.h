@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/SerialQueue.h"
 #include "store/Store.h"
 
 #include <QObject>
@@ -9,14 +10,16 @@
 #include <optional>
 
 namespace platform {
+class ClipboardReader;
 class Pasteboard;
 class Workspace;
 } // namespace platform
 
-// Turns clipboard changes into clips: polls the change count every 0.5 s (and looks at once
-// when the clipboard reports a change), skips ignored apps, marked content and its own
-// writes, reads files, else an image, else text, and adds the clip to the store. Main
-// thread only.
+// Turns clipboard changes into clips: looks when the clipboard reports a change (or polls
+// the change count every 0.5 s where it reports none), skips ignored apps, marked content
+// and its own writes, reads files, else an image, else text, and adds the clip to the
+// store. Main thread only, apart from the reading: another program's content is read on
+// the monitor's own worker, so an owner that never answers cannot stall the app.
 class Monitor : public QObject {
     Q_OBJECT
 public:
@@ -26,34 +29,59 @@ public:
 
     // The largest PNG kept as an image clip: 25 MiB.
     static constexpr qsizetype maxImageBytes = 26214400;
+    // The largest text kept (as UTF-8): a larger copy is skipped. It bounds the memory a copy
+    // costs and keeps every listing of the history quick.
+    static constexpr qsizetype maxTextBytes = 10 * 1024 * 1024;
+    // How often the change count is looked at where the clipboard reports no changes.
+    static constexpr int pollIntervalMs = 500;
 
-    Monitor(platform::Pasteboard &pasteboard, platform::Workspace &workspace, Store &store, QObject *parent = nullptr);
+    // What one change yields: a clip with its image bytes, or why there is none (the log
+    // text after "change N: ").
+    struct Reading {
+        std::optional<Clip> clip;
+        std::optional<QByteArray> imageBytes;
+        QString skipped;
+    };
+
+    Monitor(platform::Pasteboard &pasteboard, platform::ClipboardReader &reader, platform::Workspace &workspace,
+            Store &store, QObject *parent = nullptr);
 
     // Called with each newly saved clip (not with clips that only moved up).
     void setOnSaved(std::function<void(const Clip &)> onSaved) { m_onSaved = std::move(onSaved); }
 
-    // Starts polling for the life of the object.
+    // Watches the clipboard for the life of the object.
     void start();
 
-    // One poll: acts when the change count moved since the last look.
+    // One look: when the change count moved since the last look, the content is read on the
+    // worker and saved back on the main thread. A change while a read is in progress is
+    // looked at when it ends.
     void tick();
+
+    // Whether a change is being read now.
+    bool isReading() const { return m_reading; }
 
     // Puts the clip on the clipboard without it being captured again, and marks it used.
     void write(const Clip &clip);
 
-    // The clip the clipboard holds now, with its image bytes; none when nothing is readable.
-    std::optional<std::pair<Clip, std::optional<QByteArray>>> read(const QStringList &types,
-                                                                    const std::optional<QString> &appId,
-                                                                    const std::optional<QString> &appName) const;
+    // Reads the clipboard's content as a clip, or says why none can be made. Blocks on the
+    // clipboard's owner: worker thread only.
+    Reading read(const std::optional<QString> &appId, const std::optional<QString> &appName) const;
 
 private:
-    std::optional<QByteArray> pngData(const QStringList &types) const;
+    void save(qint64 count, const std::optional<QString> &appName, const Reading &reading);
+    // PNG bytes of the offered image, none when there is no usable one; an error when the
+    // owner did not answer.
+    Result<std::optional<QByteArray>> pngData(const QStringList &types) const;
 
     platform::Pasteboard &m_pasteboard;
+    platform::ClipboardReader &m_reader;
     platform::Workspace &m_workspace;
     Store &m_store;
     qint64 m_last;
     qint64 m_ownChange = -1;
+    bool m_reading = false;
+    bool m_lookAgain = false;
     QTimer m_timer;
     std::function<void(const Clip &)> m_onSaved;
+    SerialQueue m_worker; // last: joined before the members its tasks use go away
 };

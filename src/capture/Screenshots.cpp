@@ -23,11 +23,15 @@ const QString Screenshots::sourceName = QStringLiteral("Screenshot");
 Screenshots::Screenshots(Store &store, std::function<void(const Clip &)> onSaved, QObject *parent)
     : QObject(parent), m_store(store), m_onSaved(std::move(onSaved))
 {
+    m_nextScan.setSingleShot(true);
+    connect(&m_nextScan, &QTimer::timeout, this, &Screenshots::scan);
 }
 
 QString Screenshots::screenshotFolder()
 {
-    const QString chosen = Prefs::screenshotFolder();
+    QString chosen = Prefs::screenshotFolder();
+    if (chosen == u"~" || chosen.startsWith(u"~/"))
+        chosen.replace(0, 1, QDir::homePath());
     if (!chosen.isEmpty() && QFileInfo(chosen).isDir())
         return chosen;
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
@@ -52,6 +56,9 @@ void Screenshots::start()
 {
     m_source.reset();
     m_folder.clear();
+    m_candidates.clear();
+    m_reading.clear();
+    m_nextScan.stop();
     const int generation = ++m_generation;
     if (!Prefs::saveScreenshots())
         return;
@@ -82,51 +89,109 @@ void Screenshots::watch(const QString &folder, const QStringList &names)
         return;
     }
     // Every change schedules its own look, so a file still being written is seen once done.
-    connect(source.get(), &QFileSystemWatcher::directoryChanged, this,
-            [this] { QTimer::singleShot(scanDelayMs, this, &Screenshots::scan); });
+    connect(source.get(), &QFileSystemWatcher::directoryChanged, this, [this] { scanSoon(scanDelayMs); });
     m_source = std::move(source);
     Log::write(u"screenshots: watching " + QFileInfo(folder).fileName());
+}
+
+void Screenshots::scanSoon(int delayMs)
+{
+    // The earlier of two looks wins: a file being written is looked at again anyway.
+    if (!m_nextScan.isActive() || m_nextScan.remainingTime() > delayMs)
+        m_nextScan.start(delayMs);
 }
 
 void Screenshots::scan()
 {
     if (m_folder.isEmpty() || !m_source)
         return;
+    bool lookAgain = false;
     for (const QString &name : files(m_folder)) {
-        if (m_seen.contains(name))
+        if (m_seen.contains(name) || m_reading.contains(name))
             continue;
         const QString path = m_folder + u'/' + name;
         // Unmarked files stay unseen: one that gets its mark later is still taken.
         if (!isScreenshot(path))
             continue;
-        m_seen.insert(name);
-        add(path);
+        const std::optional<ScreenshotFile::Stamp> stamp = ScreenshotFile::stamp(path, m_folder);
+        if (!stamp) {
+            m_seen.insert(name);
+            m_candidates.remove(name);
+            Log::write(u"screenshots: skipped " + name + u" (not a regular file)");
+            continue;
+        }
+        // Read only once it has stopped changing: the same size and time at two looks. One
+        // that never stops (a log named like a screenshot) must not keep the app awake.
+        Candidate &candidate = m_candidates[name];
+        if (candidate.stamp != stamp) {
+            candidate.stamp = stamp;
+            if (++candidate.looks > maxLooks) {
+                m_seen.insert(name);
+                m_candidates.remove(name);
+                Log::write(u"screenshots: could not read " + name);
+                continue;
+            }
+            lookAgain = true;
+            continue;
+        }
+        m_reading.insert(name);
+        const QString folder = m_folder;
+        m_worker.async([this, path, name, folder, generation = m_generation] {
+            const Decoded decoded = decode(path, folder);
+            QMetaObject::invokeMethod(
+                this,
+                [this, name, decoded, generation] {
+                    if (generation == m_generation)
+                        add(name, decoded);
+                },
+                Qt::QueuedConnection);
+        });
     }
+    if (lookAgain)
+        scanSoon(recheckDelayMs);
 }
 
-void Screenshots::add(const QString &filePath)
+Screenshots::Decoded Screenshots::decode(const QString &filePath, const QString &folder)
 {
-    const QString name = QFileInfo(filePath).fileName();
-    const QString unreadable = u"screenshots: could not read " + name;
-    QFile file(filePath);
+    const Result<QByteArray> bytes = ScreenshotFile::read(filePath, folder, Monitor::maxImageBytes);
+    if (!bytes)
+        return {{}, {}, bytes.error().text, true};
     QImage image;
-    if (!file.open(QIODevice::ReadOnly))
-        return Log::write(unreadable);
-    QByteArray png = file.readAll();
-    if (!image.loadFromData(png))
-        return Log::write(unreadable);
+    if (!image.loadFromData(bytes.value()))
+        return {{}, {}, u"not an image yet"_qs, false};
+    QByteArray png = bytes.value();
     if (QFileInfo(filePath).suffix().compare(u"png", Qt::CaseInsensitive) != 0) {
         png.clear();
         QBuffer buffer(&png);
         if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
-            return Log::write(unreadable);
+            return {{}, {}, u"cannot be stored as PNG"_qs, true};
     }
     if (png.size() > Monitor::maxImageBytes)
-        return Log::write(unreadable);
+        return {{}, {}, u"larger than 25 MiB as PNG"_qs, true};
+    return {png, image.size(), {}, false};
+}
 
-    Clip clip = Clip::make(Clip::Kind::image, std::nullopt, std::nullopt, png, image.size(), sourceAppId, sourceName,
-                           true, QDateTime::currentDateTimeUtc());
-    const Result<Store::Added> added = m_store.add(clip, png);
+void Screenshots::add(const QString &name, const Decoded &decoded)
+{
+    m_reading.remove(name);
+    if (!decoded.failure.isEmpty()) {
+        // Written in several goes: it may decode once the writer is done.
+        Candidate &candidate = m_candidates[name];
+        if (!decoded.final && ++candidate.failures < readAttempts) {
+            candidate.stamp.reset();
+            scanSoon(recheckDelayMs);
+            return;
+        }
+        m_seen.insert(name);
+        m_candidates.remove(name);
+        return Log::write(u"screenshots: could not read " + name);
+    }
+    m_seen.insert(name);
+    m_candidates.remove(name);
+
+    Clip clip = Clip::make(Clip::Kind::image, std::nullopt, std::nullopt, decoded.png, decoded.size, sourceAppId,
+                           sourceName, true, QDateTime::currentDateTimeUtc());
+    const Result<Store::Added> added = m_store.add(clip, decoded.png);
     if (!added)
         return Log::write(u"screenshot save failed: " + added.error().text);
     m_store.removeFiles(added.value().removed);

@@ -1,19 +1,24 @@
 #pragma once
 
+#include "ScreenshotFile.h"
+#include "core/SerialQueue.h"
 #include "store/Store.h"
 
 #include <QFileSystemWatcher>
+#include <QHash>
 #include <QObject>
 #include <QSet>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
 
 // Imports the screenshots the desktop saves as files. Watches the screenshot folder; a new
-// image file whose name starts with "Screenshot" (GNOME, KDE, Xfce) or that carries the
-// extended attribute user.screenshot becomes an image clip marked as a screenshot. Files
-// present when watching began are never imported. Switched by "saveScreenshots". Main
-// thread only; the folder is first listed in the background.
+// regular image file whose name starts with "Screenshot" (GNOME, KDE, Xfce) or that carries
+// the extended attribute user.screenshot becomes an image clip marked as a screenshot, once
+// it has stopped changing. Files present when watching began are never imported. Switched
+// by "saveScreenshots". Main thread only; the folder is first listed in the background and
+// files are read and decoded on the watcher's own worker.
 class Screenshots : public QObject {
     Q_OBJECT
 public:
@@ -23,6 +28,12 @@ public:
 
     // How long after a change in the folder it is looked at (the file is being written).
     static constexpr int scanDelayMs = 600;
+    // How long until a file that was still changing, or did not decode, is looked at again.
+    static constexpr int recheckDelayMs = 300;
+    // How often a file that does not decode is tried before it is given up.
+    static constexpr int readAttempts = 3;
+    // How many looks a file that keeps changing gets (a minute) before it is given up.
+    static constexpr int maxLooks = 200;
 
     Screenshots(Store &store, std::function<void(const Clip &)> onSaved, QObject *parent = nullptr);
 
@@ -30,8 +41,8 @@ public:
     // is off. Called at launch and whenever the preference changes.
     void start();
 
-    // The preference "screenshotFolder" when it names a folder, else Pictures/Screenshots
-    // when it exists, else the Pictures folder.
+    // The preference "screenshotFolder" ("~" standing for the home folder) when it names a
+    // folder, else Pictures/Screenshots when it exists, else the Pictures folder.
     static QString screenshotFolder();
 
     // Whether the file is marked as a screenshot by its name or its extended attribute.
@@ -41,9 +52,25 @@ public:
     QString folder() const { return m_folder; }
 
 private:
+    // A marked file not imported yet: how it looked last, and its failed reads.
+    struct Candidate {
+        std::optional<ScreenshotFile::Stamp> stamp;
+        int looks = 0;
+        int failures = 0;
+    };
+    // A file read and decoded on the worker: its PNG bytes and size, or why not.
+    struct Decoded {
+        QByteArray png;
+        QSize size;
+        QString failure; // empty on success
+        bool final = false; // a failure that trying again cannot mend
+    };
+
     void watch(const QString &folder, const QStringList &names);
     void scan();
-    void add(const QString &filePath);
+    void scanSoon(int delayMs);
+    static Decoded decode(const QString &filePath, const QString &folder);
+    void add(const QString &name, const Decoded &decoded);
     static QStringList files(const QString &folder);
 
     Store &m_store;
@@ -51,5 +78,9 @@ private:
     std::unique_ptr<QFileSystemWatcher> m_source;
     QString m_folder;
     QSet<QString> m_seen;
-    int m_generation = 0; // the start() a background listing belongs to
+    QHash<QString, Candidate> m_candidates;
+    QSet<QString> m_reading; // on the worker now
+    QTimer m_nextScan;
+    int m_generation = 0; // the start() a background listing or a read belongs to
+    SerialQueue m_worker{SerialQueue::Priority::utility}; // last: joined before the members its tasks use go away
 };

@@ -52,7 +52,9 @@ bool Summarizer::eligible(const Clip &clip)
 {
     switch (clip.kind) {
     case Clip::Kind::text:
-        return clip.text && clip.text->size() >= minimumTextLength;
+        // Counted in user-perceived characters, as everywhere else; only the first 120 are
+        // looked at, so a huge text costs no more than a short one.
+        return clip.text && graphemeCount(graphemePrefix(*clip.text, minimumTextLength)) >= minimumTextLength;
     case Clip::Kind::image:
         return clip.ocrText && !clip.ocrText->isEmpty();
     case Clip::Kind::files:
@@ -117,7 +119,9 @@ void Summarizer::runNext()
                 description = describe(*inputText(clip), clip.kind == Clip::Kind::image);
                 if (m_stopping)
                     return; // cut short by quitting: left untitled for the next launch
-                (void)m_store.setAI(clip.id, description->title, description->keywords); // dropped on error
+                // Without an answer the clip stays untitled: the next catch-up asks again.
+                if (description)
+                    (void)m_store.setAI(clip.id, description->title, description->keywords); // dropped on error
             }
             QMetaObject::invokeMethod(
                 this,
@@ -134,14 +138,18 @@ void Summarizer::runNext()
     }
 }
 
-Summarizer::Description Summarizer::describe(const QString &text, bool isImage)
+std::optional<Summarizer::Description> Summarizer::describe(const QString &text, bool isImage)
 {
-    const QString prompt = (isImage ? u"Text found in an image:\n"_qs : u"Clipboard text:\n"_qs) + text.left(inputLimit);
+    const QString prompt =
+        (isImage ? u"Text found in an image:\n"_qs : u"Clipboard text:\n"_qs) + graphemePrefix(text, inputLimit);
     const Result<QString> reply = m_model.respond(instructions, prompt);
     if (!reply) {
-        if (!m_stopping)
+        // One line per cause: a model that is down fails every clip the same way.
+        if (!m_stopping && !m_loggedFailures.contains(reply.error().text)) {
+            m_loggedFailures.insert(reply.error().text);
             Log::write(logPrefix + u"no description (" + reply.error().text + u')');
-        return {};
+        }
+        return std::nullopt;
     }
     return parse(reply.value());
 }

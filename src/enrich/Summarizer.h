@@ -4,9 +4,11 @@
 #include "store/Store.h"
 
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 
 #include <atomic>
+#include <optional>
 
 namespace platform {
 class LanguageModel;
@@ -46,8 +48,9 @@ public:
     // Logs once whether the model answers ("language model: available").
     void logAvailability();
 
-    // Asks the model (blocking: never on the main thread); empty on failure, logged.
-    Description describe(const QString &text, bool isImage);
+    // Asks the model (blocking: on the worker only). Any answer counts, a refusal included;
+    // none when the model could not be reached or gave no answer (logged once per cause).
+    std::optional<Description> describe(const QString &text, bool isImage);
     // The title and keywords in a reply.
     static Description parse(const QString &reply);
 
@@ -63,5 +66,6 @@ private:
     QStringList m_pending;
     bool m_running = false;
     std::atomic<bool> m_stopping = false;
+    QSet<QString> m_loggedFailures; // worker only
     SerialQueue m_worker; // last: joined before the members its tasks use go away
 };

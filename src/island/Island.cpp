@@ -218,19 +218,23 @@ void Island::showClosedPanelIfUseful()
 
 void Island::paste(const Clip &clip)
 {
-    pick(clip);
-    Paster::postPaste(clip);
+    pick();
+    // The clipboard is written once the pastes before this one are done.
+    Paster::paste(clip, [monitor = QPointer<Monitor>(&m_monitor), clip] {
+        if (monitor)
+            monitor->write(clip);
+    });
 }
 
 void Island::copy(const Clip &clip)
 {
-    pick(clip);
+    m_monitor.write(clip);
+    pick();
     Log::write(u"copied " + clip.summary());
 }
 
-void Island::pick(const Clip &clip)
+void Island::pick()
 {
-    m_monitor.write(clip);
     m_hover.picked();
     // The keyboard goes back before the paste key press is sent.
     close();

@@ -75,7 +75,8 @@ private:
     void becameKey();
     void releaseKeyboard();
     void focusSearchField();
-    void pick(const Clip &clip);
+    // What every pick does to the island: it closes and stays closed under the pointer.
+    void pick();
     void togglePin(const Clip &clip);
     void remove(const Clip &clip);
     void readAgents();

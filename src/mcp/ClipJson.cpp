@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr qsizetype previewSource = 4000;
 constexpr qsizetype previewLength = 200;
 constexpr int largestImageSide = 1568;
 

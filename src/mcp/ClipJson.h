@@ -12,8 +12,11 @@ namespace ClipJson {
 // "text", "link", "image", "screenshot" or "files".
 QString kind(const Clip &clip);
 
+// How much of a clip's text (or text in an image) its listing entry is made from.
+constexpr qsizetype previewSource = 4000;
+
 // The clip's listing entry: id, kind, when it was copied, and blanked previews. Absent
-// fields are left out, never null.
+// fields are left out, never null. Needs no more of the texts than previewSource.
 QJsonObject summary(const Clip &clip);
 
 // The JSON text sent to the tool: pretty-printed, keys sorted. Empty when it cannot be made.

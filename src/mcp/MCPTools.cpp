@@ -152,7 +152,10 @@ Result<QJsonObject> searchClips(ToolContext &context, const QJsonObject &argumen
 
 Result<QJsonObject> recentClips(ToolContext &context, const QJsonObject &arguments)
 {
-    Result<QList<Clip>> found = context.store.list(query(arguments.value(QStringLiteral("kind")), QString(), false));
+    Store::Query request = query(arguments.value(QStringLiteral("kind")), QString(), false);
+    // Only previews are shown: a huge clip must not be read whole for them.
+    request.preview = int(ClipJson::previewSource);
+    Result<QList<Clip>> found = context.store.list(request);
     if (!found)
         return found.error();
     return listing(visible(found.value()), MCPTools::limit(arguments, 10));

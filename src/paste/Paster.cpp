@@ -1,23 +1,31 @@
 #include "Paster.h"
 
+#include "PasteLine.h"
 #include "core/Log.h"
 #include "platform/KeyPoster.h"
 #include "platform/Permissions.h"
 #include "platform/Services.h"
 #include "platform/Workspace.h"
 
-#include <QTimer>
+#include <QCoreApplication>
+#include <QPointer>
 
 namespace {
-
-constexpr int pasteDelayMs = 80;
-constexpr int modifierReleaseTimeoutMs = 1000;
 
 const QStringList terminals{
     u"xterm"_qs, u"uxterm"_qs, u"gnome-terminal"_qs, u"terminal"_qs, u"konsole"_qs, u"kitty"_qs,
     u"alacritty"_qs, u"foot"_qs, u"footclient"_qs, u"wezterm"_qs, u"xfce4-terminal"_qs, u"tilix"_qs,
     u"terminator"_qs, u"velvix"_qs,
 };
+
+// Created with the first paste, owned by the application.
+PasteLine &line()
+{
+    static QPointer<PasteLine> line;
+    if (!line)
+        line = new PasteLine(QCoreApplication::instance());
+    return *line;
+}
 
 } // namespace
 
@@ -43,30 +51,21 @@ bool isTerminal(const platform::RunningApp &app)
     return terminals.contains(id) || terminals.contains(id.section(u'.', -1));
 }
 
-void cmdV(const std::optional<platform::RunningApp> &target)
+bool cmdV(const std::optional<platform::RunningApp> &target)
 {
     platform::KeyPoster *poster = platform::services().keyPoster;
-    if (!poster)
-        return;
-    // Only Ctrl may be in force: a Super or Alt still held from the hot key would turn
-    // Ctrl+V into another shortcut.
-    poster->waitForModifierRelease(modifierReleaseTimeoutMs);
-    poster->post(target && isTerminal(*target) ? platform::PasteChord::ctrlShiftV : platform::PasteChord::ctrlV);
+    return poster &&
+           poster->post(target && isTerminal(*target) ? platform::PasteChord::ctrlShiftV : platform::PasteChord::ctrlV);
 }
 
 void postPaste(const Clip &clip)
 {
-    const platform::Workspace *workspace = platform::services().workspace;
-    const std::optional<platform::RunningApp> target = workspace ? workspace->frontmostApp() : std::nullopt;
-    const QString targetName = target && !target->name.isEmpty() ? target->name : u"?"_qs;
-    if (!hasPermission()) {
-        Log::write(u"picked " + clip.summary() + u": copied only (no paste permission); target " + targetName);
-        return;
-    }
-    QTimer::singleShot(pasteDelayMs, [summary = clip.summary(), target, targetName] {
-        cmdV(target);
-        Log::write(u"pasted " + summary + u" into " + targetName);
-    });
+    line().add(clip, {});
+}
+
+void paste(const Clip &clip, std::function<void()> write)
+{
+    line().add(clip, std::move(write));
 }
 
 } // namespace Paster

@@ -2,14 +2,14 @@
 
 #include "store/Clip.h"
 
+#include <functional>
 #include <optional>
 
 namespace platform {
 struct RunningApp;
 }
 
-// Pasting a clip that is already on the clipboard into the app the user is in, through the
-// desktop services main() installed.
+// Pasting a clip into the app the user is in, through the desktop services main() installed.
 namespace Paster {
 
 // Whether key presses can be sent (asked afresh each time).
@@ -23,12 +23,18 @@ bool request();
 // Ctrl+Shift+V.
 bool isTerminal(const platform::RunningApp &app);
 
-// Waits (up to about a second) until the user has let go of a hot key's modifiers, then
-// sends the paste chord for the target to the focused window.
-void cmdV(const std::optional<platform::RunningApp> &target);
+// Sends the paste chord for the target to the focused window at once, with only its own
+// modifiers in force. False when it could not be sent.
+bool cmdV(const std::optional<platform::RunningApp> &target);
 
-// Pastes the clip into the frontmost app 0.08 s from now, or, without the permission, logs
-// that it could only copy. Usable before any window exists.
+// Pastes the clip, already on the clipboard, into the frontmost app 0.08 s from now (or once
+// the pastes before it are done), or, without the permission, logs that it could only copy.
+// Usable before any window exists; never waits on the main thread.
 void postPaste(const Clip &clip);
+
+// Puts the clip on the clipboard with `write` and pastes it as postPaste does. The write
+// waits for the pastes before it, so a quick second paste cannot replace the clipboard
+// before the first target fetched it.
+void paste(const Clip &clip, std::function<void()> write);
 
 } // namespace Paster

@@ -9,30 +9,28 @@
 
 namespace platform {
 
-// The system clipboard (on X11 the CLIPBOARD selection). Main thread only.
+// The system clipboard (on X11 the CLIPBOARD selection) as this app sees and writes it.
+// Reading another program's content is ClipboardReader's job, off the main thread: nothing
+// here waits on another program. Main thread only.
 class Pasteboard {
 public:
     virtual ~Pasteboard() = default;
 
-    // A counter raised on every change of the clipboard, our own writes included.
+    // A counter raised on every change of the clipboard, our own writes included. An owner
+    // that exits and leaves the clipboard empty is not a change.
     virtual qint64 changeCount() const = 0;
 
-    // The MIME types the current owner offers, without protocol pseudo-types. Empty when
-    // nobody owns the clipboard (an owner that exits leaves it empty).
-    virtual QStringList types() const = 0;
-
-    // The bytes of one offered type; empty when it is not offered or cannot be fetched.
-    virtual QByteArray data(const QString &mimeType) const = 0;
-
-    // The local paths of the file URLs offered as text/uri-list; other URLs are dropped.
-    virtual QStringList filePaths() const = 0;
-
-    // The plain text offered, or none.
-    virtual std::optional<QString> text() const = 0;
+    // Whether every change is reported through the changed handler; where it is not, the
+    // change count has to be polled.
+    virtual bool reportsChanges() const = 0;
 
     // The handler called (on the main thread) whenever the clipboard changed, our own writes
-    // included: a hint to look now instead of at the next poll.
+    // included.
     virtual void setChangedHandler(std::function<void()> handler) = 0;
+
+    // The handler called (on the main thread, after the request was answered) each time
+    // another program fetched content this process put on the clipboard.
+    virtual void setFetchedHandler(std::function<void()> handler) = 0;
 
     // Empties the clipboard (raises changeCount() once).
     virtual void clear() = 0;

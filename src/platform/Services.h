@@ -5,6 +5,7 @@ namespace platform {
 class Alerts;
 class AlertSound;
 class ChangeNotifier;
+class ClipboardReader;
 class HotKeyService;
 class KeyboardLayout;
 class KeyPoster;
@@ -22,6 +23,7 @@ class Workspace;
 // pasteboard of its own, for instance). Not owned: whoever installs keeps them alive.
 struct Services {
     Pasteboard *pasteboard = nullptr;
+    ClipboardReader *clipboardReader = nullptr;
     Workspace *workspace = nullptr;
     KeyPoster *keyPoster = nullptr;
     Permissions *permissions = nullptr;

@@ -27,6 +27,10 @@ public:
         QString search;                 // typed words; empty: no word filter
         int limit = 1000;
         bool pinnedFirst = true;
+        // When above 0, texts (and text found in images) are read only up to this many
+        // characters and rich text not at all: enough for a listing, and a huge clip costs
+        // no more there than a small one.
+        int preview = 0;
 
         bool operator==(const Query &) const = default;
 

@@ -122,6 +122,14 @@ Store::Request Store::request(const Query &query)
                           QString::number(parameter++) + u')');
 
     QString sql = QStringLiteral("SELECT clip.* FROM clip");
+    if (query.preview > 0) {
+        const QString length = QString::number(query.preview);
+        sql = u"SELECT clip.id, clip.kind, substr(clip.text, 1, " + length + u") AS text, NULL AS rtf, clip.imageFile,"
+              u" clip.imageWidth, clip.imageHeight, clip.sourceBundleID, clip.sourceName, clip.createdAt,"
+              u" clip.lastUsedAt, clip.pinned, clip.hash, clip.isScreenshot, substr(clip.ocrText, 1, " + length +
+              u") AS ocrText, clip.shortcut, clip.title, clip.aiTerms, clip.fromMCP, clip.sourceDetail, clip.project"
+              u" FROM clip";
+    }
     if (!conditions.isEmpty())
         sql += u" WHERE " + conditions.join(u" AND ");
     sql += query.pinnedFirst ? orderPinnedFirst : orderByUse;

@@ -24,6 +24,7 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,7 @@ protected:
             Defaults::shared().remove(key);
         platform::Services services;
         services.pasteboard = &m_pasteboard;
+        services.clipboardReader = &m_pasteboard;
         services.workspace = &m_workspace;
         services.keyPoster = &m_poster;
         services.permissions = &m_poster;
@@ -54,6 +56,8 @@ protected:
         services.changeNotifier = &m_notifier;
         services.alerts = &m_alerts;
         m_layout.setCharacter(keyK, u"k"_qs);
+        // The focused app fetches what a chord pastes, once the chord has been handled.
+        m_poster.setOnPost([this] { QTimer::singleShot(0, [this] { m_pasteboard.fetch(); }); });
         platform::install(services);
         m_workspace.setFrontmost(m_editor);
         clearLog();
@@ -87,11 +91,15 @@ protected:
         return clip;
     }
 
-    // Presses a combination and lets the queued action run; false when nothing grabs it.
+    // Presses a combination and lets the queued action run; false when nothing grabs it. A
+    // paste writes the clipboard once the paste before it is done: that write is waited for.
     bool press(quint32 keyCode, quint32 modifiers = ctrlSuper)
     {
+        const qint64 before = m_pasteboard.changeCount();
         const bool grabbed = m_hotKeys.press(keyCode, modifiers);
         QCoreApplication::processEvents();
+        if (grabbed)
+            waitUntil([&] { return m_pasteboard.changeCount() != before; }, 1500);
         return grabbed;
     }
 

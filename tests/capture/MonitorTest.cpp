@@ -30,12 +30,19 @@ protected:
         m_store = std::move(Store::open(m_folder.path(), 5000)).value();
         m_workspace.setFrontmost(m_editor);
         m_pasteboard.copy(textContent("on the clipboard before launch"));
-        m_monitor = std::make_unique<Monitor>(m_pasteboard, m_workspace, *m_store);
+        m_monitor = std::make_unique<Monitor>(m_pasteboard, m_pasteboard, m_workspace, *m_store);
         m_monitor->setOnSaved([this](const Clip &clip) { m_saved.append(clip); });
         clearLog();
     }
 
     QList<Clip> history() { return m_store->recent(20).value(); }
+
+    // One look at the clipboard, waited for until its content was read and handled.
+    void look()
+    {
+        m_monitor->tick();
+        ASSERT_TRUE(waitUntil([&] { return !m_monitor->isReading(); }, 5000));
+    }
 
     QTemporaryDir m_folder;
     std::unique_ptr<Store> m_store;
@@ -50,12 +57,12 @@ protected:
 
 TEST_F(MonitorTest, textOnTheClipboardAtLaunchIsNotSaved)
 {
-    m_monitor->tick();
+    look();
     EXPECT_TRUE(history().isEmpty());
     EXPECT_TRUE(logMessages().isEmpty());
 
     m_pasteboard.copy({{u"text/plain"_qs, "hello"}, {u"text/rtf"_qs, "{\\rtf1 hello}"}});
-    m_monitor->tick();
+    look();
     ASSERT_EQ(history().size(), 1);
     EXPECT_EQ(history().first().text, u"hello"_qs);
     EXPECT_EQ(history().first().rtf, QByteArray("{\\rtf1 hello}"));
@@ -66,10 +73,10 @@ TEST_F(MonitorTest, textOnTheClipboardAtLaunchIsNotSaved)
 TEST_F(MonitorTest, sameTextTwiceIsSavedThenMovedUp)
 {
     m_pasteboard.copy(textContent("twice"));
-    m_monitor->tick();
+    look();
     m_pasteboard.copy(textContent("twice"));
     m_workspace.setFrontmost(std::nullopt);
-    m_monitor->tick();
+    look();
     EXPECT_EQ(history().size(), 1);
     EXPECT_EQ(m_saved.size(), 1) << "onSaved only for a new clip";
     EXPECT_EQ(logMessages(), (QStringList{u"change 2: saved text, 5 chars from Text Editor"_qs,
@@ -80,13 +87,13 @@ TEST_F(MonitorTest, ignoredAppsAndMarkedContentAreSkipped)
 {
     m_workspace.setFrontmost(platform::RunningApp{u"org.keepassxc.KeePassXC"_qs, u"KeePassXC"_qs, 7, 2});
     m_pasteboard.copy(textContent("hunter2"));
-    m_monitor->tick();
+    look();
 
     m_workspace.setFrontmost(m_editor);
     m_pasteboard.copy({{u"text/plain"_qs, "secret"}, {u"x-kde-passwordManagerHint"_qs, "secret"}});
-    m_monitor->tick();
+    look();
     m_pasteboard.copy({{u"org.nspasteboard.ConcealedType"_qs, ""}, {u"text/plain"_qs, "concealed"}});
-    m_monitor->tick();
+    look();
 
     EXPECT_TRUE(history().isEmpty());
     EXPECT_EQ(logMessages(), (QStringList{u"change 2: skipped, ignored app org.keepassxc.KeePassXC"_qs,
@@ -97,10 +104,11 @@ TEST_F(MonitorTest, ignoredAppsAndMarkedContentAreSkipped)
 TEST_F(MonitorTest, filesWinOverTheirIconAndName)
 {
     m_pasteboard.copy({{u"text/uri-list"_qs, QUrl::fromLocalFile(u"/home/u/a b.txt"_qs).toEncoded() + "\r\n" +
+                                                 "https://example.com/x\r\n" +
                                                  QUrl::fromLocalFile(u"/home/u/c.txt"_qs).toEncoded() + "\r\n"},
                        {u"image/png"_qs, testPng(16, 16)},
                        {u"text/plain"_qs, "a b.txt"}});
-    m_monitor->tick();
+    look();
     ASSERT_EQ(history().size(), 1);
     EXPECT_EQ(history().first().kind, Clip::Kind::files);
     EXPECT_EQ(history().first().text, u"/home/u/a b.txt\n/home/u/c.txt"_qs);
@@ -111,7 +119,7 @@ TEST_F(MonitorTest, imagesUpToTwentyFiveMebibytes)
 {
     const QByteArray png = testPng(30, 20);
     m_pasteboard.copy({{u"image/png"_qs, png}});
-    m_monitor->tick();
+    look();
     ASSERT_EQ(history().size(), 1);
     const Clip image = history().first();
     EXPECT_EQ(image.kind, Clip::Kind::image);
@@ -122,11 +130,11 @@ TEST_F(MonitorTest, imagesUpToTwentyFiveMebibytes)
 
     const QByteArray oversized(Monitor::maxImageBytes + 1, 'x');
     m_pasteboard.copy({{u"image/png"_qs, oversized}});
-    m_monitor->tick();
+    look();
     m_pasteboard.copy({{u"image/png"_qs, oversized}, {u"text/plain"_qs, "caption"}});
-    m_monitor->tick();
+    look();
     m_pasteboard.copy(textContent(" \n\t "));
-    m_monitor->tick();
+    look();
     EXPECT_EQ(history().size(), 2);
     EXPECT_EQ(history().first().text, u"caption"_qs) << "an oversized image with text is saved as text";
     EXPECT_EQ(logMessages(), (QStringList{u"change 2: saved image 30x20 from Text Editor"_qs,
@@ -147,7 +155,7 @@ TEST_F(MonitorTest, ownWritesAreNotCapturedButMarkTheClipUsed)
 
     m_monitor->write(first);
     QCoreApplication::processEvents();
-    m_monitor->tick();
+    look();
     EXPECT_EQ(m_pasteboard.text(), u"first"_qs);
     EXPECT_EQ(history().size(), 2);
     EXPECT_EQ(history().first().id, first.id) << "written back, the clip moves to the top";
@@ -159,8 +167,80 @@ TEST_F(MonitorTest, velvixCopiesWithoutALinkHaveNoPane)
     Prefs::setValue(PrefKey::velvixEnabled, false);
     m_workspace.setFrontmost(platform::RunningApp{u"net.brindlecove.velvix"_qs, u"Velvix"_qs, 9, 3});
     m_pasteboard.copy(textContent("ls -la"));
-    m_monitor->tick();
+    look();
     ASSERT_EQ(history().size(), 1);
     EXPECT_EQ(history().first().sourceDetail, std::nullopt);
     EXPECT_EQ(history().first().project, std::nullopt);
+}
+
+// Guards against: an owner that never sends its content stalling capture (and the app) for
+// seconds, and a stalled change blocking the changes after it.
+TEST_F(MonitorTest, anOwnerThatDoesNotAnswerCostsOnlyItsChange)
+{
+    m_pasteboard.setUnanswered(true);
+    m_pasteboard.copy(textContent("never sent"));
+    look();
+    m_pasteboard.setUnanswered(false);
+    m_pasteboard.copy(textContent("sent"));
+    look();
+    ASSERT_EQ(history().size(), 1);
+    EXPECT_EQ(history().first().text, u"sent"_qs);
+    EXPECT_EQ(logMessages(), (QStringList{u"change 2: skipped, the clipboard owner did not answer within 1 s"_qs,
+                                       u"change 3: saved text, 4 chars from Text Editor"_qs}));
+}
+
+// Guards against: a copy of any size held whole in memory and stored, making every later
+// listing of the history slow.
+TEST_F(MonitorTest, textsUpToTenMebibytesAreKeptLargerOnesSkipped)
+{
+    const struct {
+        const char *name;
+        qsizetype bytes;
+        bool kept;
+    } cases[] = {
+        {"at_the_limit", Monitor::maxTextBytes, true},
+        {"one_byte_over", Monitor::maxTextBytes + 1, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        clearLog();
+        const qint64 before = history().size();
+        m_pasteboard.copy(textContent(QByteArray(c.bytes, c.kept ? 'k' : 's')));
+        look();
+        EXPECT_EQ(history().size(), before + (c.kept ? 1 : 0));
+        ASSERT_EQ(logMessages().size(), 1);
+        EXPECT_TRUE(logMessages().first().endsWith(c.kept ? u"from Text Editor"_qs
+                                                         : u"skipped, text larger than 10 MiB"_qs))
+            << logMessages().first().toStdString();
+    }
+}
+
+// Guards against: an idle app woken twice a second by a poll although every change is
+// reported, and changes missed where they are not reported.
+TEST_F(MonitorTest, pollsOnlyWhereChangesGoUnreported)
+{
+    struct TimerCounter : QObject {
+        int timers = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Timer)
+                ++timers;
+            return false;
+        }
+    } counter;
+    QCoreApplication::instance()->installEventFilter(&counter);
+    m_monitor->start();
+    m_pasteboard.copy(textContent("reported"));
+    EXPECT_TRUE(waitUntil([&] { return history().size() == 1; }, 1000));
+    counter.timers = 0;
+    waitUntil([] { return false; }, 1200);
+    EXPECT_EQ(counter.timers, 0) << "nothing wakes the idle monitor";
+    QCoreApplication::instance()->removeEventFilter(&counter);
+
+    m_pasteboard.setReportsChanges(false);
+    Monitor polling(m_pasteboard, m_pasteboard, m_workspace, *m_store);
+    polling.start();
+    m_pasteboard.copy(textContent("unreported"));
+    EXPECT_TRUE(waitUntil([&] { return history().size() == 2; }, 3 * Monitor::pollIntervalMs))
+        << "the poll finds an unreported change";
 }

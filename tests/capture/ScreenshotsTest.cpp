@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/xattr.h>
 
 namespace {
@@ -63,8 +64,9 @@ protected:
         return bytes;
     }
 
-    // Lets the watcher see the folder change and its delayed look happen.
-    void settle() { waitUntil([] { return false; }, Screenshots::scanDelayMs + 400); }
+    // Lets the watcher see the folder change, look twice (the file has stopped changing)
+    // and read the file.
+    void settle() { waitUntil([] { return false; }, Screenshots::scanDelayMs + 2 * Screenshots::recheckDelayMs + 400); }
 
     QList<Clip> history() { return m_store->recent(50).value(); }
 
@@ -168,4 +170,68 @@ TEST_F(ScreenshotsTest, theFolderFallsBackToPictures)
     EXPECT_EQ(Screenshots::screenshotFolder(), pictures + u"/Screenshots");
     Prefs::setValue(PrefKey::screenshotFolder, m_watched.path());
     EXPECT_EQ(Screenshots::screenshotFolder(), m_watched.path());
+}
+
+// Guards against: a FIFO that hangs the app until something writes to it, a link to
+// /dev/zero read until memory runs out, and a huge file read whole on the main thread.
+TEST_F(ScreenshotsTest, onlyRegularFilesInTheFolderAreRead)
+{
+    QTemporaryDir elsewhere;
+    const QByteArray png = testPng(33, 22);
+    {
+        QFile outside(elsewhere.path() + u"/outside.png");
+        ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+        outside.write(testPng(44, 44));
+    }
+    ASSERT_TRUE(startWatching());
+    write(u"linked target.png"_qs, png);
+    ASSERT_EQ(mkfifo(QFile::encodeName(m_watched.path() + u"/Screenshot fifo.png").constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(u"/dev/zero"_qs, m_watched.path() + u"/Screenshot zero.png"));
+    ASSERT_TRUE(QFile::link(elsewhere.path() + u"/outside.png", m_watched.path() + u"/Screenshot outside.png"));
+    ASSERT_TRUE(QFile::link(m_watched.path() + u"/linked target.png", m_watched.path() + u"/Screenshot inside.png"));
+    {
+        // Sparse: 1 GiB on the file system's word, no disk.
+        QFile huge(m_watched.path() + u"/Screenshot huge.png");
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(huge.resize(qint64(1) << 30));
+    }
+
+    int turns = 0;
+    waitUntil([&] {
+        ++turns;
+        return logMessages().size() >= 6;
+    }, 5000);
+    EXPECT_GT(turns, 100) << "the event loop kept running";
+    const QStringList lines = logMessages();
+    for (const char *name : {"Screenshot fifo.png", "Screenshot zero.png", "Screenshot outside.png"})
+        EXPECT_TRUE(lines.contains(u"screenshots: skipped "_qs + QString::fromLatin1(name) + u" (not a regular file)"))
+            << name << "\n" << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.contains(u"screenshots: could not read Screenshot huge.png"_qs)) << lines.join(u'\n').toStdString();
+    ASSERT_EQ(m_saved.size(), 1) << "a link to a regular file in the folder is a screenshot";
+    EXPECT_EQ(m_saved[0].imageWidth, 33);
+}
+
+// Guards against: a screenshot read half-written, logged as unreadable and never tried again.
+TEST_F(ScreenshotsTest, aScreenshotStillBeingWrittenIsImportedOnceComplete)
+{
+    ASSERT_TRUE(startWatching());
+    const QByteArray png = testPng(50, 40);
+    const QString path = write(u"Screenshot slow.png"_qs, png.left(png.size() / 2));
+    // The writer stops for longer than a look, then finishes.
+    waitUntil([] { return false; }, Screenshots::scanDelayMs + Screenshots::recheckDelayMs + 200);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write(png.mid(png.size() / 2));
+    }
+    ASSERT_TRUE(waitUntil([&] { return !m_saved.isEmpty(); }, 5000)) << logMessages().join(u'\n').toStdString();
+    EXPECT_EQ(m_saved[0].imageWidth, 50);
+    EXPECT_FALSE(logMessages().join(u'\n').contains(u"could not read")) << logMessages().join(u'\n').toStdString();
+}
+
+TEST_F(ScreenshotsTest, aLeadingTildeIsTheHomeFolder)
+{
+    ASSERT_TRUE(QDir().mkpath(QDir::homePath() + u"/Shots"));
+    Prefs::setValue(PrefKey::screenshotFolder, u"~/Shots"_qs);
+    EXPECT_EQ(Screenshots::screenshotFolder(), QDir::homePath() + u"/Shots");
 }

@@ -7,6 +7,7 @@
 #include "platform/Services.h"
 #include "platform/linux/QtPasteboard.h"
 #include "platform/linux/X11Workspace.h"
+#include "platform/linux/XcbClipboardReader.h"
 #include "platform/linux/XTestKeyPoster.h"
 
 #include <QProcess>
@@ -25,6 +26,7 @@ protected:
         m_store = std::move(Store::open(m_folder.path(), 5000)).value();
         platform::Services services;
         services.pasteboard = &m_pasteboard;
+        services.clipboardReader = &m_reader;
         services.workspace = &m_workspace;
         services.keyPoster = &m_poster;
         services.permissions = &m_poster;
@@ -39,6 +41,7 @@ protected:
     QTemporaryDir m_folder;
     std::unique_ptr<Store> m_store;
     QtPasteboard m_pasteboard;
+    XcbClipboardReader m_reader;
     X11Workspace m_workspace;
     XTestKeyPoster m_poster;
     WindowManager m_windowManager;
@@ -49,7 +52,7 @@ protected:
 // Guards against: a clip written back being saved again, or not being what other programs paste.
 TEST_F(PasteTest, monitorWriteIsWhatOtherProgramsPasteAndIsNotSavedAgain)
 {
-    Monitor monitor(m_pasteboard, m_workspace, *m_store);
+    Monitor monitor(m_pasteboard, m_reader, m_workspace, *m_store);
     monitor.start();
     Clip clip = Clip::make(Clip::Kind::text, u"written back"_qs, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
                            std::nullopt, false, QDateTime::currentDateTimeUtc().addSecs(-60));
@@ -75,7 +78,7 @@ TEST_F(PasteTest, postPasteTypesTheClipIntoTheFocusedLineEdit)
         return app && app->pid == target.processId();
     })) << "the line edit's window is the active one";
 
-    Monitor monitor(m_pasteboard, m_workspace, *m_store);
+    Monitor monitor(m_pasteboard, m_reader, m_workspace, *m_store);
     const Clip clip = Clip::make(Clip::Kind::text, u"pasted for real"_qs, std::nullopt, std::nullopt, std::nullopt,
                                  std::nullopt, std::nullopt, false, QDateTime::currentDateTimeUtc());
     ASSERT_TRUE(m_store->add(clip, std::nullopt).ok());

@@ -74,3 +74,49 @@ TEST_F(TrayAppTest, shortcutsPasteIntoTheFocusedApp)
     target.terminate();
     target.waitForFinished(5000);
 }
+
+// Guards against: a paste posted while the hot key's modifiers are still down (nothing is
+// pasted), and a second quick paste replacing the clipboard before the first target fetched
+// it (the same clip twice).
+TEST_F(TrayAppTest, quickPastesWithTheModifiersStillHeldTypeBothClipsInOrder)
+{
+    {
+        std::unique_ptr<Store> store = std::move(Store::open(m_home.path() + u"/.local/share/Snipwell", 5000)).value();
+        for (const Clip &clip : {textClip(u"[older]"_qs, 2), textClip(u"[latest]"_qs, 1)})
+            ASSERT_TRUE(store->add(clip, std::nullopt).ok());
+    }
+    startApp();
+
+    QProcess target;
+    target.start(QStringLiteral(PASTE_TARGET_BIN), {});
+    ASSERT_TRUE(target.waitForStarted(5000));
+    X11Workspace workspace;
+    ASSERT_TRUE(waitUntil([&] {
+        const std::optional<platform::RunningApp> app = workspace.frontmostApp();
+        return app && app->pid == target.processId();
+    })) << "the line edit's window is the active one";
+    QByteArray shown;
+    const auto showsAtEnd = [&](const QByteArray &expectedEnd, int timeoutMs) {
+        return waitUntil([&] {
+            shown += target.readAllStandardOutput();
+            return shown.trimmed().endsWith(expectedEnd);
+        }, timeoutMs);
+    };
+    bool answered = false;
+    for (int attempt = 0; attempt < 10 && !answered; ++attempt) {
+        ASSERT_TRUE(xdotoolKey(u"ctrl+super+1"_qs));
+        answered = showsAtEnd("[latest]", 1000);
+    }
+    ASSERT_TRUE(answered) << "the app grabbed its keys: " << shown.toStdString();
+
+    // Ctrl+Super held for more than a second, 1 and 2 tapped while they are down, as fast
+    // as xdotool types.
+    QProcess xdotool;
+    xdotool.start(u"xdotool"_qs, {u"keydown"_qs, u"ctrl+super"_qs, u"sleep"_qs, u"1.2"_qs, u"key"_qs, u"1"_qs,
+                                  u"key"_qs, u"2"_qs, u"sleep"_qs, u"1.5"_qs, u"keyup"_qs, u"ctrl+super"_qs});
+    ASSERT_TRUE(xdotool.waitForStarted(5000));
+    EXPECT_TRUE(showsAtEnd("[latest][latest][older]", 8000)) << shown.toStdString();
+    ASSERT_TRUE(waitUntil([&] { return xdotool.state() == QProcess::NotRunning; }, 10000));
+    target.terminate();
+    target.waitForFinished(5000);
+}

@@ -133,18 +133,74 @@ TEST(SummarizerParse, repliesTheModelMayWrite)
         EXPECT_EQ(Summarizer::parse(reply), expected) << reply.toStdString();
 }
 
-TEST_F(SummarizerTest, anEndpointErrorGivesAnEmptyTitleAndALogLine)
+// Guards against: a model that could not be reached (wrong model name, crash, timeout)
+// marking clips as described for good, and one log line per clip while it is down.
+TEST_F(SummarizerTest, withoutAnAnswerClipsStayUntitledForTheNextCatchUp)
 {
-    m_server.setReplier([](const QJsonObject &) {
-        return FakeChatServer::Reply{500, R"({"error":{"message":"model crashed"}})"};
-    });
-    const Clip clip = addText(QString(200, u'e'));
+    const struct {
+        const char *name;
+        FakeChatServer::Reply reply;
+        const char *logged;
+    } cases[] = {
+        {"wrong_model_name", {404, R"({"error":{"message":"model 'tiny' not found"}})", 0},
+         "language model: no description (HTTP 404: model 'tiny' not found)"},
+        {"server_error", {500, R"({"error":{"message":"model crashed"}})", 0},
+         "language model: no description (HTTP 500: model crashed)"},
+        {"timeout", FakeChatServer::answer(u"Title: late"_qs, 3000), "language model: no description (no answer within 2 s)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_server.setReplier([&c](const QJsonObject &) { return c.reply; });
+        clearLog();
+        const Clip first = addText(QString(200, u'1') + QString::fromLatin1(c.name));
+        const Clip second = addText(QString(200, u'2') + QString::fromLatin1(c.name));
+        m_summarizer->process(first);
+        m_summarizer->process(second);
+        ASSERT_TRUE(settled(10000));
+        EXPECT_EQ(stored(first).title, std::nullopt);
+        EXPECT_EQ(stored(second).title, std::nullopt);
+        EXPECT_EQ(logMessages(), QStringList{QString::fromUtf8(c.logged)}) << "once per cause, not once per clip";
+
+        m_server.setReplier([](const QJsonObject &) { return FakeChatServer::answer(u"Title: Back again"_qs); });
+        m_summarizer->catchUp();
+        ASSERT_TRUE(waitUntil([&] { return stored(first).title && stored(second).title; }));
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(stored(first).title, u"Back again"_qs) << "the next catch-up describes it";
+    }
+}
+
+// Guards against: a refusal taken for a failure and asked again at every launch.
+TEST_F(SummarizerTest, aRefusalIsAnAnswer)
+{
+    m_server.setReplier([](const QJsonObject &) { return FakeChatServer::answer(QString()); });
+    const Clip clip = addText(QString(200, u'r'));
     m_summarizer->process(clip);
     ASSERT_TRUE(settled());
-    EXPECT_EQ(stored(clip).title, QString()) << "described once, with nothing to add";
-    EXPECT_EQ(stored(clip).aiTerms, QString());
-    EXPECT_EQ(logMessages(), QStringList({u"language model: no description (HTTP 500: model crashed)"_qs,
-                                          u"language model: nothing to add for text, 200 chars"_qs}));
+    EXPECT_EQ(stored(clip).title, QString()) << "done for good, with nothing to add";
+    EXPECT_EQ(logMessages(), QStringList{u"language model: nothing to add for text, 200 chars"_qs});
+}
+
+// Guards against: a length counted in UTF-16 units, so that a text of emoji is eligible when
+// saved but not at catch-up, and a prompt cut in the middle of a character.
+TEST_F(SummarizerTest, lengthsCountUserPerceivedCharacters)
+{
+    const QString emoji = u"😀"_qs;
+    const Clip ninetyWithEmoji = addText(QString(60, u'n') + emoji.repeated(30)); // 120 UTF-16 units
+    const Clip hundredTwentyWithEmoji = addText(QString(90, u'h') + emoji.repeated(30));
+    EXPECT_FALSE(Summarizer::eligible(ninetyWithEmoji));
+    EXPECT_TRUE(Summarizer::eligible(hundredTwentyWithEmoji));
+
+    const QString text = QString(Summarizer::inputLimit - 1, u'c') + emoji.repeated(2);
+    const Clip cut = addText(text);
+    m_summarizer->process(ninetyWithEmoji);
+    m_summarizer->process(cut);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(stored(ninetyWithEmoji).title, std::nullopt);
+    ASSERT_EQ(m_server.chatRequests().size(), 1);
+    const QString prompt =
+        m_server.chatRequests()[0].value(u"messages"_qs).toArray()[1].toObject().value(u"content"_qs).toString();
+    EXPECT_EQ(prompt, u"Clipboard text:\n"_qs + QString(Summarizer::inputLimit - 1, u'c') + emoji)
+        << "3,000 characters, the last one whole";
 }
 
 TEST_F(SummarizerTest, aSlowEndpointTimesOut)
@@ -153,7 +209,7 @@ TEST_F(SummarizerTest, aSlowEndpointTimesOut)
     const Clip clip = addText(QString(200, u's'));
     m_summarizer->process(clip);
     ASSERT_TRUE(settled(8000));
-    EXPECT_EQ(stored(clip).title, QString());
+    EXPECT_EQ(stored(clip).title, std::nullopt);
     EXPECT_TRUE(logMessages().contains(u"language model: no description (no answer within 2 s)"_qs))
         << logMessages().join(u'\n').toStdString();
 }

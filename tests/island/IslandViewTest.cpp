@@ -45,6 +45,7 @@ protected:
             Defaults::shared().remove(key);
         platform::Services services;
         services.pasteboard = &m_pasteboard;
+        services.clipboardReader = &m_pasteboard;
         services.workspace = &m_workspace;
         services.keyPoster = &m_poster;
         services.permissions = &m_poster;
@@ -53,7 +54,7 @@ protected:
         platform::install(services);
         m_layout.setCharacter(45, u"n"_qs);
         m_layout.setCharacter(12, u"q"_qs);
-        m_monitor = std::make_unique<Monitor>(m_pasteboard, m_workspace, store());
+        m_monitor = std::make_unique<Monitor>(m_pasteboard, m_pasteboard, m_workspace, store());
     }
 
     void TearDown() override
@@ -239,7 +240,7 @@ TEST_F(IslandViewTest, aPickPutsTheClipOnTheClipboardClosesAndPastes)
 
     QKeyEvent ctrl2(QEvent::KeyPress, Qt::Key_2, Qt::ControlModifier, 19, 0, 0, u"2"_qs);
     EXPECT_TRUE(island.handleKey(ctrl2));
-    EXPECT_EQ(m_pasteboard.text(), u"older");
+    EXPECT_TRUE(waitUntil([&] { return m_pasteboard.text() == u"older"; }, 2000));
     EXPECT_FALSE(island.model().expanded());
     EXPECT_FALSE(m_panelHost.watching());
     EXPECT_TRUE(waitUntil([&] { return m_poster.posted().size() == 1; }, 2000)) << "the paste key press follows";
@@ -287,7 +288,7 @@ TEST_F(IslandViewTest, withoutPastePermissionAPickOnlyCopies)
     clearLog();
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     EXPECT_TRUE(island.handleKey(enter));
-    EXPECT_EQ(m_pasteboard.text(), u"only copied");
+    EXPECT_TRUE(waitUntil([&] { return m_pasteboard.text() == u"only copied"; }, 2000));
     EXPECT_TRUE(m_poster.posted().isEmpty());
     EXPECT_TRUE(waitUntil([] { return logMessages().join(u'\n').contains(u"copied only"); }, 2000));
 }

@@ -3,6 +3,7 @@
 #include "paste/Paster.h"
 #include "platform/Services.h"
 #include "platform/fake/FakeKeyPoster.h"
+#include "platform/fake/FakePasteboard.h"
 #include "platform/fake/FakeWorkspace.h"
 
 #include "TestEnvironment.h"
@@ -96,4 +97,42 @@ TEST_F(PasterTest, previousAppIsTheFrontmostOneUnlessItIsSnipwell)
     EXPECT_EQ(Foreground::previousApp(editor), editor) << "Snipwell's own window keeps the remembered app";
     m_workspace.setFrontmost(std::nullopt);
     EXPECT_EQ(Foreground::previousApp(editor), std::nullopt) << "no frontmost app is not Snipwell";
+}
+
+// Guards against: a second paste replacing the clipboard before the first target fetched
+// the clip, which pastes the second clip twice.
+TEST_F(PasterTest, aPasteWritesOnlyAfterThePreviousTargetFetched)
+{
+    platform::FakePasteboard pasteboard;
+    platform::Services services = platform::services();
+    services.pasteboard = &pasteboard;
+    platform::install(services);
+    const Clip first = Clip::make(Clip::Kind::text, u"first"_qs, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                  std::nullopt, false, QDateTime::currentDateTimeUtc());
+    const Clip second = Clip::make(Clip::Kind::text, u"second"_qs, std::nullopt, std::nullopt, std::nullopt,
+                                   std::nullopt, std::nullopt, false, QDateTime::currentDateTimeUtc());
+    Paster::paste(first, [&] { pasteboard.writeText(u"first"_qs, std::nullopt); });
+    Paster::paste(second, [&] { pasteboard.writeText(u"second"_qs, std::nullopt); });
+    EXPECT_EQ(pasteboard.text(), u"first"_qs);
+
+    ASSERT_TRUE(waitUntil([&] { return m_poster.posted().size() == 1; }, 2000));
+    waitUntil([] { return false; }, 200);
+    EXPECT_EQ(pasteboard.text(), u"first"_qs) << "the clipboard is kept until the target fetched it";
+    pasteboard.fetch();
+    ASSERT_TRUE(waitUntil([&] { return m_poster.posted().size() == 2; }, 2000));
+    EXPECT_EQ(pasteboard.text(), u"second"_qs);
+    pasteboard.fetch();
+}
+
+// Guards against: "pasted" logged for a chord that reached no one.
+TEST_F(PasterTest, aKeyHeldPastTheTimeoutIsAFailureNotAPaste)
+{
+    m_workspace.setFrontmost(platform::RunningApp{u"org.gnome.TextEditor"_qs, u"Text Editor"_qs, 5, 9});
+    m_poster.setKeyHeld(true);
+    Paster::postPaste(m_clip);
+    ASSERT_TRUE(waitUntil([&] { return logText().contains("paste failed"); }, 3000));
+    EXPECT_TRUE(m_poster.posted().isEmpty());
+    EXPECT_TRUE(logText().contains(
+        "paste failed: a key is still held; text, 8 chars is on the clipboard; target Text Editor"));
+    EXPECT_FALSE(logText().contains("pasted"));
 }

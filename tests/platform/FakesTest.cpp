@@ -16,20 +16,26 @@
 
 using namespace platform;
 
-TEST(FakePasteboard, everyWriteRaisesTheChangeCountOnceAndFilesAreLocalOnly)
+TEST(FakePasteboard, everyWriteRaisesTheChangeCountOnceAndReadsAreBounded)
 {
     FakePasteboard pasteboard;
-    pasteboard.copy({{QStringLiteral("text/uri-list"), "file:///tmp/a%20b\r\nhttps://example.com/x\r\nfile:///etc/hosts\r\n"}});
+    pasteboard.copy({{QStringLiteral("text/uri-list"), "file:///tmp/a%20b\r\n"}});
     EXPECT_EQ(pasteboard.changeCount(), 1);
-    EXPECT_EQ(pasteboard.filePaths(), (QStringList{u"/tmp/a b"_qs, u"/etc/hosts"_qs}));
 
     pasteboard.writeText(QStringLiteral("hi"), QByteArray("{\\rtf1 hi}"));
     EXPECT_EQ(pasteboard.changeCount(), 2);
-    EXPECT_EQ(pasteboard.types(), (QStringList{u"text/plain"_qs, u"text/rtf"_qs}));
+    EXPECT_EQ(pasteboard.types().value(), (QStringList{u"text/plain"_qs, u"text/rtf"_qs}));
     EXPECT_EQ(pasteboard.text(), u"hi"_qs);
+    EXPECT_EQ(pasteboard.data(u"text/plain"_qs, 2).value(), "hi");
+    EXPECT_EQ(pasteboard.data(u"text/plain"_qs, 1).error().code, ClipboardReader::tooLarge);
+    EXPECT_EQ(pasteboard.data(u"image/png"_qs, 100).error().code, ClipboardReader::notOffered);
+
+    pasteboard.setUnanswered(true);
+    EXPECT_EQ(pasteboard.types().error().code, ClipboardReader::noAnswer);
+    EXPECT_EQ(pasteboard.data(u"text/plain"_qs, 100).error().code, ClipboardReader::noAnswer);
 
     pasteboard.writeFiles({QStringLiteral("/tmp/a b")});
-    EXPECT_EQ(pasteboard.filePaths(), QStringList{u"/tmp/a b"_qs});
+    EXPECT_EQ(pasteboard.content().value(u"text/uri-list"_qs), "file:///tmp/a%20b\r\n");
     EXPECT_EQ(pasteboard.text(), std::nullopt);
 }
 

@@ -150,3 +150,29 @@ TEST_F(StoreQueries, sourceAppsAndProjectsCountTheirClips)
                                               {u"org.example.Tool"_qs, QString(), 1}}));
     EXPECT_EQ(store().projects().value(), (QList<Store::ProjectCount>{{u"snipwell"_qs, 1}}));
 }
+
+// Guards against: a listing that reads every clip whole, so one huge copy makes every
+// listing slow and large.
+TEST_F(StoreQueries, aPreviewListingReadsOnlyTheStartOfTexts)
+{
+    Clip huge = textClip(QString(200000, u'h'));
+    huge.rtf = QByteArray(100000, 'r');
+    huge.ocrText = QString(5000, u'o');
+    add(huge);
+    const Clip small = addText(u"small"_qs);
+
+    Store::Query query;
+    query.preview = 100;
+    const Result<QList<Clip>> listed = store().list(query);
+    ASSERT_TRUE(listed.ok());
+    ASSERT_EQ(listed.value().size(), 2);
+    EXPECT_EQ(listed.value()[0].text, u"small"_qs);
+    EXPECT_EQ(listed.value()[1].text, QString(100, u'h'));
+    EXPECT_EQ(listed.value()[1].ocrText, QString(100, u'o'));
+    EXPECT_EQ(listed.value()[1].rtf, std::nullopt);
+    EXPECT_EQ(listed.value()[1].id, huge.id) << "every other field is read as it is";
+    EXPECT_EQ(listed.value()[1].hash, huge.hash);
+
+    query.preview = 0;
+    EXPECT_EQ(store().list(query).value()[1].text->size(), 200000) << "without a preview, texts are whole";
+}

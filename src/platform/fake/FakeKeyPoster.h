@@ -5,33 +5,40 @@
 
 #include <QList>
 
+#include <functional>
+
 namespace platform {
 
-// Records the chords posted. Control side: setHeldModifiers() keeps the release wait
-// failing; setAllowed() is the permission answer.
+// Records the chords posted. Control side: setKeyHeld() is a key the user has not let go
+// yet; setAllowed() is the permission answer; setOnPost() is what the focused window does
+// with a chord (a test's paste target).
 class FakeKeyPoster : public KeyPoster, public Permissions {
 public:
-    void setHeldModifiers(bool held) { m_modifiersHeld = held; }
+    void setKeyHeld(bool held) { m_keyHeld = held; }
     void setAllowed(bool allowed) { m_allowed = allowed; }
+    void setOnPost(std::function<void()> onPost) { m_onPost = std::move(onPost); }
 
     const QList<PasteChord> &posted() const { return m_posted; }
 
-    bool waitForModifierRelease(int) override { return !m_modifiersHeld; }
+    bool nonModifierKeyHeld() const override { return m_keyHeld; }
 
     bool post(PasteChord chord) override
     {
         if (!m_allowed)
             return false;
         m_posted.append(chord);
+        if (m_onPost)
+            m_onPost();
         return true;
     }
 
     bool canPostEvents() const override { return m_allowed; }
 
 private:
-    bool m_modifiersHeld = false;
+    bool m_keyHeld = false;
     bool m_allowed = true;
     QList<PasteChord> m_posted;
+    std::function<void()> m_onPost;
 };
 
 } // namespace platform

@@ -1,53 +1,90 @@
 #pragma once
 
+#include "platform/ClipboardReader.h"
 #include "platform/Pasteboard.h"
 
 #include <QMap>
+#include <QMutex>
 #include <QUrl>
 
 namespace platform {
 
-// An in-memory clipboard. Control side: copy() is another program's copy; the write*()
-// calls of the code under test land in the same content. Both call the changed handler at
-// once, as Qt does inside its own write.
-class FakePasteboard : public Pasteboard {
+// An in-memory clipboard, and the reader of it. Control side: copy() is another program's
+// copy; the write*() calls of the code under test land in the same content. Both call the
+// changed handler at once, as Qt does inside its own write. setUnanswered() is an owner that
+// never sends what it offers; fetch() is another program fetching the content. The reader
+// side may be used from a worker thread.
+class FakePasteboard : public Pasteboard, public ClipboardReader {
 public:
     // Another program takes the clipboard with these MIME types and bytes.
     void copy(const QMap<QString, QByteArray> &content)
     {
-        m_content = content;
+        {
+            QMutexLocker lock(&m_mutex);
+            m_content = content;
+        }
         ++m_changeCount;
-        if (m_changed)
+        if (m_changed && m_reportsChanges)
             m_changed();
     }
 
-    const QMap<QString, QByteArray> &content() const { return m_content; }
-
-    qint64 changeCount() const override { return m_changeCount; }
-    QStringList types() const override { return m_content.keys(); }
-    QByteArray data(const QString &mimeType) const override { return m_content.value(mimeType); }
-
-    QStringList filePaths() const override
+    void setUnanswered(bool unanswered)
     {
-        QStringList paths;
-        const auto lines = m_content.value(QStringLiteral("text/uri-list")).split('\n');
-        for (const QByteArray &line : lines) {
-            const QUrl url(QString::fromUtf8(line.trimmed()));
-            if (url.isLocalFile())
-                paths.append(url.toLocalFile());
-        }
-        return paths;
+        QMutexLocker lock(&m_mutex);
+        m_unanswered = unanswered;
     }
 
-    std::optional<QString> text() const override
+    void fetch()
     {
+        if (m_fetched)
+            m_fetched();
+    }
+
+    // Whether the clipboard reports its changes through the changed handler (else the
+    // monitor has to poll).
+    void setReportsChanges(bool reports) { m_reportsChanges = reports; }
+
+    QMap<QString, QByteArray> content() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_content;
+    }
+
+    // The plain text on the clipboard, or none.
+    std::optional<QString> text() const
+    {
+        QMutexLocker lock(&m_mutex);
         const auto it = m_content.constFind(QStringLiteral("text/plain"));
         if (it == m_content.cend())
             return std::nullopt;
         return QString::fromUtf8(*it);
     }
 
+    Result<QStringList> types() override
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_unanswered)
+            return Error{QStringLiteral("the clipboard owner did not answer within 1 s"), noAnswer};
+        return m_content.keys();
+    }
+
+    Result<QByteArray> data(const QString &mimeType, qsizetype maxBytes) override
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_unanswered)
+            return Error{QStringLiteral("the clipboard owner did not answer within 1 s"), noAnswer};
+        const auto it = m_content.constFind(mimeType);
+        if (it == m_content.cend())
+            return Error{QStringLiteral("not offered"), notOffered};
+        if (it->size() > maxBytes)
+            return Error{QStringLiteral("larger than allowed"), tooLarge};
+        return *it;
+    }
+
+    qint64 changeCount() const override { return m_changeCount; }
+    bool reportsChanges() const override { return m_reportsChanges; }
     void setChangedHandler(std::function<void()> handler) override { m_changed = std::move(handler); }
+    void setFetchedHandler(std::function<void()> handler) override { m_fetched = std::move(handler); }
 
     void writeText(const QString &text, const std::optional<QByteArray> &rtf) override
     {
@@ -70,9 +107,13 @@ public:
     }
 
 private:
+    mutable QMutex m_mutex;
     QMap<QString, QByteArray> m_content;
+    bool m_unanswered = false;
+    bool m_reportsChanges = true;
     qint64 m_changeCount = 0;
     std::function<void()> m_changed;
+    std::function<void()> m_fetched;
 };
 
 } // namespace platform

@@ -3,10 +3,14 @@
 #include "platform/KeyPoster.h"
 #include "platform/Permissions.h"
 
+#include <cstdint>
+#include <vector>
+
 struct xcb_connection_t;
-struct _XCBKeySymbols;
 
 // Paste key presses through the XTEST extension, to whatever window has the keyboard focus.
+// The keyboard's state and modifier keys are read afresh for every chord, so a change of
+// layout or of the modifier mapping needs no notice.
 class XTestKeyPoster : public platform::KeyPoster, public platform::Permissions {
 public:
     // Connects to $DISPLAY.
@@ -15,15 +19,15 @@ public:
     XTestKeyPoster(const XTestKeyPoster &) = delete;
     XTestKeyPoster &operator=(const XTestKeyPoster &) = delete;
 
-    bool waitForModifierRelease(int timeoutMs) override;
+    bool nonModifierKeyHeld() const override;
     bool post(platform::PasteChord chord) override;
     bool canPostEvents() const override;
 
 private:
-    bool anyModifierHeld() const;
-    bool fakeKey(unsigned keysym, bool press);
+    struct Keyboard;
+    // The keys down now and the keys bound to each modifier; none when X did not answer.
+    bool readKeyboard(Keyboard &keyboard) const;
 
     xcb_connection_t *m_connection = nullptr;
-    _XCBKeySymbols *m_symbols = nullptr;
-    unsigned m_root = 0;
+    std::uint32_t m_root = 0;
 };

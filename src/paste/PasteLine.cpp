@@ -1,0 +1,77 @@
+#include "PasteLine.h"
+
+#include "Paster.h"
+#include "core/Log.h"
+#include "platform/KeyPoster.h"
+#include "platform/Pasteboard.h"
+#include "platform/Services.h"
+
+PasteLine::PasteLine(QObject *parent) : QObject(parent)
+{
+    m_keyLook.setSingleShot(true);
+    m_fetchWait.setSingleShot(true);
+    connect(&m_keyLook, &QTimer::timeout, this, &PasteLine::pressWhenKeysAreUp);
+    connect(&m_fetchWait, &QTimer::timeout, this, &PasteLine::startNext);
+}
+
+void PasteLine::add(const Clip &clip, std::function<void()> write)
+{
+    m_jobs.push_back({clip.summary(), std::move(write)});
+    // Set on every paste: tests and main() install their own clipboard.
+    if (platform::Pasteboard *pasteboard = platform::services().pasteboard)
+        pasteboard->setFetchedHandler([this] { fetched(); });
+    if (!m_busy)
+        startNext();
+}
+
+void PasteLine::fetched()
+{
+    if (m_fetchWait.isActive())
+        startNext();
+}
+
+void PasteLine::startNext()
+{
+    m_busy = false;
+    m_keyLook.stop();
+    m_fetchWait.stop();
+    if (m_jobs.empty())
+        return;
+    Job job = std::move(m_jobs.front());
+    m_jobs.pop_front();
+    m_busy = true;
+    if (job.write)
+        job.write();
+
+    const platform::Workspace *workspace = platform::services().workspace;
+    m_target = workspace ? workspace->frontmostApp() : std::nullopt;
+    m_summary = job.summary;
+    if (!Paster::hasPermission()) {
+        const QString targetName = m_target && !m_target->name.isEmpty() ? m_target->name : u"?"_qs;
+        Log::write(u"picked " + m_summary + u": copied only (no paste permission); target " + targetName);
+        return startNext();
+    }
+    m_waitingSince.start();
+    m_keyLook.start(pressDelayMs);
+}
+
+void PasteLine::pressWhenKeysAreUp()
+{
+    platform::KeyPoster *poster = platform::services().keyPoster;
+    const QString targetName = m_target && !m_target->name.isEmpty() ? m_target->name : u"?"_qs;
+    const bool keyHeld = poster && poster->nonModifierKeyHeld();
+    if (keyHeld && !m_waitingSince.hasExpired(keyReleaseTimeoutMs)) {
+        m_keyLook.start(keyPollMs);
+        return;
+    }
+    if (keyHeld || !Paster::cmdV(m_target)) {
+        Log::write(u"paste failed: " + (keyHeld ? u"a key is still held"_qs : u"the key press could not be sent"_qs) +
+                   u"; " + m_summary + u" is on the clipboard; target " + targetName);
+        return startNext();
+    }
+    Log::write(u"pasted " + m_summary + u" into " + targetName);
+    // Only a clipboard of this process can report that the target fetched the clip.
+    if (!platform::services().pasteboard)
+        return startNext();
+    m_fetchWait.start(fetchTimeoutMs);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/Workspace.h"
+#include "store/Clip.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+#include <optional>
+
+// Pastes one clip at a time, without ever waiting on the main thread. A paste puts its clip
+// on the clipboard, waits until the hot key's own key is let go (while it is down the
+// keyboard belongs to this app's grab), sends the paste chord, and then gives the target
+// time to fetch the clip before the next paste may replace the clipboard. Main thread only.
+class PasteLine : public QObject {
+    Q_OBJECT
+public:
+    // Between the clipboard write and the chord: the target sees the new owner first.
+    static constexpr int pressDelayMs = 80;
+    // How long a key may stay down before the paste gives up, and how often it is looked at.
+    static constexpr int keyReleaseTimeoutMs = 1000;
+    static constexpr int keyPollMs = 10;
+    // How long the next paste waits for the target to fetch the clip.
+    static constexpr int fetchTimeoutMs = 1000;
+
+    explicit PasteLine(QObject *parent = nullptr);
+
+    // Queues a paste: `write` (may be empty when the clip is already on the clipboard) runs
+    // when the pastes before it are done, then the chord follows.
+    void add(const Clip &clip, std::function<void()> write);
+
+private:
+    struct Job {
+        QString summary;
+        std::function<void()> write;
+    };
+
+    void startNext();
+    // The clipboard content was fetched by another program: the paste in flight is done.
+    void fetched();
+    void pressWhenKeysAreUp();
+
+    std::deque<Job> m_jobs;
+    bool m_busy = false;
+    QString m_summary;
+    std::optional<platform::RunningApp> m_target;
+    QElapsedTimer m_waitingSince;
+    QTimer m_keyLook;   // the next look at the keys before the chord
+    QTimer m_fetchWait; // the end of the wait for the target to fetch the clip
+};

@@ -1,0 +1,120 @@
+// Reading other programs' clipboard content on a private Xvfb: xclip as a well-behaved
+// owner, and an owner that never answers or answers in drips.
+#include "TestEnvironment.h"
+#include "platform/linux/XcbClipboardReader.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The misbehaving owner, running until the object goes.
+class HostileOwner {
+public:
+    explicit HostileOwner(const QString &mode)
+    {
+        m_process.start(QStringLiteral(HOSTILE_OWNER_BIN), {mode});
+        m_owns = m_process.waitForReadyRead(10000) && m_process.readLine().trimmed() == "owner";
+    }
+    ~HostileOwner()
+    {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+    bool owns() const { return m_owns; }
+
+private:
+    QProcess m_process;
+    bool m_owns = false;
+};
+
+// xclip returns before its background copy owns the clipboard: waits until the type is there.
+bool offered(XcbClipboardReader &reader, const QString &type)
+{
+    return waitUntil([&] {
+        const Result<QStringList> types = reader.types();
+        return types && types.value().contains(type);
+    });
+}
+
+} // namespace
+
+TEST(XcbClipboardReader, readsWhatOtherProgramsOffer)
+{
+    XcbClipboardReader reader;
+    copyWithXclip("copied elsewhere ✓");
+    ASSERT_TRUE(offered(reader, u"text/plain"_qs));
+    const Result<QStringList> types = reader.types();
+    ASSERT_TRUE(types.ok()) << types.error().text.toStdString();
+    EXPECT_TRUE(types.value().contains(u"text/plain")) << types.value().join(u' ').toStdString();
+    EXPECT_FALSE(types.value().contains(u"TARGETS"));
+    EXPECT_EQ(types.value().count(u"text/plain"_qs), 1) << "X's text encodings are one type";
+    const Result<QByteArray> text = reader.data(u"text/plain"_qs, 1024);
+    ASSERT_TRUE(text.ok()) << text.error().text.toStdString();
+    EXPECT_EQ(text.value(), "copied elsewhere ✓");
+
+    const QByteArray png = testPng(12, 8);
+    copyWithXclip(png, u"image/png"_qs);
+    ASSERT_TRUE(offered(reader, u"image/png"_qs));
+    EXPECT_EQ(reader.types().value(), QStringList{u"image/png"_qs});
+    const Result<QByteArray> image = reader.data(u"image/png"_qs, 1024 * 1024);
+    ASSERT_TRUE(image.ok()) << image.error().text.toStdString();
+    EXPECT_EQ(image.value(), png);
+}
+
+// Guards against: a whole copy held in memory however large it is, and a large copy that
+// is not read whole (X sends it in chunks).
+TEST(XcbClipboardReader, largeCopiesAreReadUpToTheLimitAndRefusedBeyondIt)
+{
+    constexpr qsizetype limit = 10 * 1024 * 1024;
+    XcbClipboardReader reader;
+    const QByteArray underLimit(limit - 1024, 'u');
+    copyWithXclip(underLimit);
+    ASSERT_TRUE(offered(reader, u"text/plain"_qs));
+    const Result<QByteArray> whole = reader.data(u"text/plain"_qs, limit);
+    ASSERT_TRUE(whole.ok()) << whole.error().text.toStdString();
+    EXPECT_EQ(whole.value().size(), underLimit.size());
+    EXPECT_EQ(whole.value(), underLimit);
+
+    copyWithXclip(QByteArray(limit + 1024, 'o'), u"text/x-large"_qs);
+    ASSERT_TRUE(offered(reader, u"text/x-large"_qs));
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const Result<QByteArray> refused = reader.data(u"text/x-large"_qs, limit);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().code, platform::ClipboardReader::tooLarge);
+    EXPECT_LT(elapsed.elapsed(), 3000);
+}
+
+// Guards against: a read that waits as long as the owner likes (Qt waits 5 s per type).
+TEST(XcbClipboardReader, ownersThatDoNotAnswerCostAtMostTheTimeLimit)
+{
+    const struct {
+        const char *mode;
+        bool typesAnswered;
+        qint64 maxMs;
+    } cases[] = {
+        {"mute", false, XcbClipboardReader::answerTimeoutMs + 1000},
+        {"silent", true, XcbClipboardReader::answerTimeoutMs + 1000},
+        {"drip", true, XcbClipboardReader::transferTimeoutMs + 1000},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.mode);
+        HostileOwner owner(QString::fromLatin1(c.mode));
+        ASSERT_TRUE(owner.owns());
+        XcbClipboardReader reader;
+        QElapsedTimer elapsed;
+        elapsed.start();
+        const Result<QStringList> types = reader.types();
+        ASSERT_EQ(types.ok(), c.typesAnswered);
+        const Result<QByteArray> text =
+            types.ok() ? reader.data(u"text/plain"_qs, 1024 * 1024) : Result<QByteArray>(types.error());
+        ASSERT_FALSE(text.ok());
+        EXPECT_EQ(text.error().code, platform::ClipboardReader::noAnswer) << text.error().text.toStdString();
+        EXPECT_TRUE(text.error().text.startsWith(u"the clipboard owner did not answer within ")) << text.error().text.toStdString();
+        EXPECT_LT(elapsed.elapsed(), c.maxMs);
+    }
+}
