@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonDocument>
 
 namespace {
@@ -44,6 +45,14 @@ QString withoutTrailingLineBreaks(QString text)
     while (text.endsWith(u'\n') || text.endsWith(u'\r'))
         text.chop(1);
     return text;
+}
+
+// Whether blanking would change the text. A text longer than the blanking examines is not
+// judged (the cut alone would count as a change): guessing all of such a text is no way
+// to learn a secret.
+bool looksSecret(const QString &text)
+{
+    return graphemeCount(text) <= Redactor::maxExamined && Redactor::containsSecret(text);
 }
 
 void notifyChanged(ToolContext &context)
@@ -166,7 +175,7 @@ Result<QJsonObject> imageResult(ToolContext &context, const Clip &clip, QJsonObj
         return MCPServer::text(ClipJson::jsonString(content));
     }
     if (!clip.ocrText->isEmpty())
-        content.insert(QStringLiteral("text_in_image"), Redactor::redactFormats(*clip.ocrText));
+        content.insert(QStringLiteral("text_in_image"), Redactor::redact(*clip.ocrText));
     if (Redactor::containsSecret(*clip.ocrText)) {
         content.insert(QStringLiteral("image"),
                        QStringLiteral("withheld: it contains text that looks like a password or key"));
@@ -174,9 +183,8 @@ Result<QJsonObject> imageResult(ToolContext &context, const Clip &clip, QJsonObj
     }
     QJsonArray items{QJsonObject{{QStringLiteral("type"), QStringLiteral("text")},
                                  {QStringLiteral("text"), ClipJson::jsonString(content)}}};
-    if (clip.imageFile) {
-        if (const std::optional<QByteArray> png =
-                ClipJson::downscaledPNG(context.store.blobsDirectory() + u'/' + *clip.imageFile)) {
+    if (const std::optional<QString> path = context.store.imagePath(clip)) {
+        if (const std::optional<QByteArray> png = ClipJson::downscaledPNG(*path)) {
             items.append(QJsonObject{{QStringLiteral("type"), QStringLiteral("image")},
                                      {QStringLiteral("data"), QString::fromLatin1(png->toBase64())},
                                      {QStringLiteral("mimeType"), QStringLiteral("image/png")}});
@@ -235,6 +243,11 @@ Result<QJsonObject> saveClip(ToolContext &context, const QJsonObject &arguments)
     if (text.toUtf8().size() > maxSavedBytes)
         return MCPServer::error(QStringLiteral("text is too long (1 MB at most)."));
     text = withoutTrailingLineBreaks(text);
+    // Refused before the duplicate lookup: "already in Snipwell" for a guessed password
+    // would confirm that the user has it, even where the tool may not see that clip.
+    if (looksSecret(text))
+        return MCPServer::error(
+            QStringLiteral("Snipwell does not save text that looks like a password or key for AI tools."));
 
     Clip clip = Clip::make(Clip::Kind::text, text, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
                            context.client + u" (AI tool)", false, QDateTime::currentDateTimeUtc());
@@ -250,7 +263,7 @@ Result<QJsonObject> saveClip(ToolContext &context, const QJsonObject &arguments)
 }
 
 // The clip as clipboard content: text without its trailing line breaks, the image file
-// decoded, or the file list. None when the image cannot be read.
+// when it is a PNG, or the file list. None when the image cannot be read.
 std::optional<platform::ClipboardContent> clipboardContent(const Store &store, const Clip &clip)
 {
     platform::ClipboardContent content;
@@ -261,10 +274,13 @@ std::optional<platform::ClipboardContent> clipboardContent(const Store &store, c
         return content;
     case Clip::Kind::image: {
         content.kind = platform::ClipboardContent::Kind::image;
-        QFile file(store.blobsDirectory() + u'/' + clip.imageFile.value_or(QString()));
-        if (!clip.imageFile || !file.open(QIODevice::ReadOnly))
+        const std::optional<QString> path = store.imagePath(clip);
+        QFile file(path.value_or(QString()));
+        if (!path || !file.open(QIODevice::ReadOnly))
             return std::nullopt;
         content.png = file.readAll();
+        if (QImage::fromData(content.png, "PNG").isNull())
+            return std::nullopt;
         return content;
     }
     case Clip::Kind::files:
@@ -413,17 +429,20 @@ int limit(const QJsonObject &arguments, int fallback)
 
 bool matchesAfterRedaction(const Clip &clip, const QString &query)
 {
+    // Each field is blanked on its own, exactly as the tool receives it.
+    // A files clip's text is its paths, which the tool sees one by one.
     QStringList parts;
-    if (clip.text)
+    if (clip.kind == Clip::Kind::files) {
+        for (const QString &path : clip.filePaths())
+            parts << Redactor::redact(path);
+    } else if (clip.text) {
         parts << Redactor::redact(*clip.text);
+    }
     if (clip.ocrText)
-        parts << Redactor::redactFormats(*clip.ocrText);
+        parts << Redactor::redact(*clip.ocrText);
     if (clip.title)
-        parts << Redactor::redactFormats(*clip.title);
-    QString visibleText = parts.join(u' ');
-    if (clip.kind == Clip::Kind::files)
-        visibleText += u' ' + clip.filePaths().join(u' ');
-    return Redactor::queryMatches(query, visibleText);
+        parts << Redactor::redact(*clip.title);
+    return Redactor::queryMatches(query, parts.join(u' '));
 }
 
 } // namespace MCPTools

@@ -297,9 +297,15 @@ Result<QList<Clip>> Store::clipsWithShortcuts()
 void Store::removeFiles(const QList<Clip> &clips) const
 {
     for (const Clip &clip : clips) {
-        // Only a plain file name inside the blob folder: a stored name never reaches outside it.
-        if (!clip.imageFile || clip.imageFile->isEmpty() || QFileInfo(*clip.imageFile).fileName() != *clip.imageFile)
-            continue;
-        QFile::remove(m_blobs + u'/' + *clip.imageFile);
+        if (const std::optional<QString> path = imagePath(clip))
+            QFile::remove(*path);
     }
+}
+
+std::optional<QString> Store::imagePath(const Clip &clip) const
+{
+    const QString name = clip.imageFile.value_or(QString());
+    if (name.isEmpty() || name == u"." || name == u".." || name.contains(u'/'))
+        return std::nullopt;
+    return m_blobs + u'/' + name;
 }

@@ -74,6 +74,9 @@ public:
     static Result<std::unique_ptr<Store>> open(const QString &directory, int maxClips);
 
     QString blobsDirectory() const { return m_blobs; }
+    // The clip's image file in the blob folder; none when the clip names no file, or a name
+    // that is not a plain file name (a stored name never leads outside the folder).
+    std::optional<QString> imagePath(const Clip &clip) const;
     int maxClips() const;
 
     // Writing operations: one transaction each; a failure changes nothing.
