@@ -13,6 +13,8 @@
 namespace {
 
 constexpr int pollIntervalMs = 500;
+// After a save met a busy history (each try already waited out the busy timeout).
+constexpr int retryIntervalMs = 1000;
 
 const QString pngType = QStringLiteral("image/png");
 const QString tiffType = QStringLiteral("image/tiff");
@@ -42,6 +44,9 @@ Monitor::Monitor(platform::Pasteboard &pasteboard, platform::Workspace &workspac
     : QObject(parent), m_pasteboard(pasteboard), m_workspace(workspace), m_store(store),
       m_last(pasteboard.changeCount())
 {
+    m_retryTimer.setSingleShot(true);
+    m_retryTimer.setInterval(retryIntervalMs);
+    connect(&m_retryTimer, &QTimer::timeout, this, &Monitor::saveWaiting);
 }
 
 void Monitor::start()
@@ -89,17 +94,43 @@ void Monitor::tick()
             clip.project = pane->project;
         }
     }
-    const Result<Store::Added> added = m_store.add(clip, imageBytes);
-    if (!added) {
-        Log::write(changeLine(count, u"save failed: " + added.error().text));
-        return;
+    save({count, clip, imageBytes, appName});
+}
+
+void Monitor::save(Copy copy)
+{
+    if (m_waiting.size() == maxWaitingCopies) {
+        Log::write(changeLine(m_waiting.first().count, u"dropped, too many copies waiting for the history"_qs));
+        m_waiting.removeFirst();
     }
-    m_store.removeFiles(added.value().removed);
-    const bool isNew = added.value().clip.id == clip.id;
-    if (isNew && m_onSaved)
-        m_onSaved(added.value().clip);
-    Log::write(changeLine(count, (isNew ? u"saved "_qs : u"moved up "_qs) + added.value().clip.summary() + u" from " +
-                                     appName.value_or(u"?"_qs)));
+    m_waiting.append(std::move(copy));
+    if (!m_retryTimer.isActive())
+        saveWaiting();
+}
+
+void Monitor::saveWaiting()
+{
+    while (!m_waiting.isEmpty()) {
+        Copy &next = m_waiting.first();
+        const Result<Store::Added> added = m_store.add(next.clip, next.imageBytes);
+        if (!added && Store::isBusy(added.error())) {
+            if (!std::exchange(next.logged, true))
+                Log::write(changeLine(next.count, u"kept, the history is busy: " + added.error().text));
+            m_retryTimer.start();
+            return;
+        }
+        const Copy copy = m_waiting.takeFirst();
+        if (!added) {
+            Log::write(changeLine(copy.count, u"save failed: " + added.error().text));
+            continue;
+        }
+        m_store.removeFiles(added.value().removed);
+        const bool isNew = added.value().clip.id == copy.clip.id;
+        if (isNew && m_onSaved)
+            m_onSaved(added.value().clip);
+        Log::write(changeLine(copy.count, (isNew ? u"saved "_qs : u"moved up "_qs) + added.value().clip.summary() +
+                                              u" from " + copy.appName.value_or(u"?"_qs)));
+    }
 }
 
 std::optional<std::pair<Clip, std::optional<QByteArray>>> Monitor::read(const QStringList &types,

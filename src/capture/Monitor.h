@@ -46,8 +46,25 @@ public:
                                                                     const std::optional<QString> &appId,
                                                                     const std::optional<QString> &appName) const;
 
+    // The most copies kept while the database is held by another process.
+    static constexpr qsizetype maxWaitingCopies = 50;
+
 private:
+    // A copy read from the clipboard and not in the store yet.
+    struct Copy {
+        qint64 count = 0;
+        Clip clip;
+        std::optional<QByteArray> imageBytes;
+        std::optional<QString> appName;
+        bool logged = false; // its wait is in the log already
+    };
+
     std::optional<QByteArray> pngData(const QStringList &types) const;
+    // Queues the copy behind any still waiting, then saves what it can.
+    void save(Copy copy);
+    // Saves the waiting copies in order; while another process holds the database the rest
+    // stay queued and are tried again on a timer, so no copy is lost to a long read.
+    void saveWaiting();
 
     platform::Pasteboard &m_pasteboard;
     platform::Workspace &m_workspace;
@@ -55,5 +72,7 @@ private:
     qint64 m_last;
     qint64 m_ownChange = -1;
     QTimer m_timer;
+    QList<Copy> m_waiting;
+    QTimer m_retryTimer;
     std::function<void(const Clip &)> m_onSaved;
 };

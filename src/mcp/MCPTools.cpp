@@ -12,12 +12,18 @@
 #include <QFile>
 #include <QImage>
 #include <QJsonDocument>
+#include <QSet>
+
+#include <functional>
 
 namespace {
 
 using Handler = Result<QJsonObject> (*)(ToolContext &, const QJsonObject &);
 
 constexpr int listingReadLimit = 300;
+constexpr int listingPageSize = 25;
+constexpr qsizetype maxQueryLength = 1000;
+constexpr qsizetype maxQueryWords = 32;
 constexpr qsizetype maxIdLength = 64;
 constexpr qsizetype maxFullText = 50000;
 constexpr qsizetype maxSavedBytes = 1000000;
@@ -79,37 +85,51 @@ Store::Query query(const QJsonValue &kind, const QString &search, bool pinnedFir
 }
 
 // Clips copied in ignored apps are invisible to AI tools.
-QList<Clip> visible(const QList<Clip> &clips)
+bool isVisible(const Clip &clip, const QStringList &ignoredApps)
 {
-    const QStringList ignored = Prefs::ignoredApps();
-    QList<Clip> kept;
-    for (const Clip &clip : clips) {
-        if (!clip.sourceBundleID || !ignored.contains(*clip.sourceBundleID))
-            kept.append(clip);
-    }
-    return kept;
+    return !clip.sourceBundleID || !ignoredApps.contains(*clip.sourceBundleID);
 }
 
-QList<Clip> filterByApp(const QList<Clip> &clips, const QString &app)
+// An empty app keeps every clip; otherwise part of the app's name or its whole id, in any case.
+bool isFromApp(const Clip &clip, const QString &app)
 {
     const QString wanted = app.toLower();
-    if (wanted.isEmpty())
-        return clips;
+    return wanted.isEmpty() || (clip.sourceName && clip.sourceName->toLower().contains(wanted)) ||
+           (clip.sourceBundleID && clip.sourceBundleID->toLower() == wanted);
+}
+
+// The first `wanted` clips of the request that `keep` accepts, out of at most 300 read.
+// They are read a page at a time, each page its own short read, so the database is never
+// held while clips are blanked and matched (the app's saves wait for every read). A clip
+// that moves between pages is listed once.
+Result<QList<Clip>> collect(Store &store, Store::Query request, int wanted,
+                            const std::function<bool(const Clip &)> &keep)
+{
     QList<Clip> kept;
-    for (const Clip &clip : clips) {
-        if ((clip.sourceName && clip.sourceName->toLower().contains(wanted)) ||
-            (clip.sourceBundleID && clip.sourceBundleID->toLower() == wanted))
-            kept.append(clip);
+    QSet<QString> seen;
+    for (int offset = 0; offset < listingReadLimit && kept.size() < wanted; offset += listingPageSize) {
+        request.offset = offset;
+        request.limit = std::min(listingPageSize, listingReadLimit - offset);
+        const Result<QList<Clip>> page = store.list(request);
+        if (!page)
+            return page.error();
+        for (const Clip &clip : page.value()) {
+            if (kept.size() < wanted && !seen.contains(clip.id) && keep(clip))
+                kept.append(clip);
+            seen.insert(clip.id);
+        }
+        if (page.value().size() < request.limit)
+            break;
     }
     return kept;
 }
 
-QJsonObject listing(const QList<Clip> &clips, int limit)
+QJsonObject listing(const QList<Clip> &clips)
 {
     if (clips.isEmpty())
         return MCPServer::text(QStringLiteral("No clips found."));
     QJsonArray summaries;
-    for (const Clip &clip : clips.mid(0, limit))
+    for (const Clip &clip : clips)
         summaries.append(ClipJson::summary(clip));
     return MCPServer::text(ClipJson::jsonString({{QStringLiteral("clips"), summaries}}));
 }
@@ -123,7 +143,7 @@ Result<std::optional<Clip>> lookup(ToolContext &context, const QJsonObject &argu
     Result<std::optional<Clip>> found = context.store.clip(id.toString());
     if (!found || !found.value())
         return found;
-    if (visible({*found.value()}).isEmpty())
+    if (!isVisible(*found.value(), Prefs::ignoredApps()))
         return std::optional<Clip>();
     return found;
 }
@@ -144,27 +164,34 @@ Result<QJsonObject> withClip(ToolContext &context, const QJsonObject &arguments,
 Result<QJsonObject> searchClips(ToolContext &context, const QJsonObject &arguments)
 {
     const QString words = trimSpacesAndTabs(textArgument(arguments, QStringLiteral("query")));
+    // Every word costs a full-text term and a pass over each clip read: a query of
+    // megabytes held the database for half a minute.
+    if (words.size() > 4 * maxQueryLength || graphemeCount(words) > maxQueryLength ||
+        Redactor::tokens(words).size() > maxQueryWords)
+        return MCPServer::error(QStringLiteral("query is too long (1,000 characters and 32 words at most)."));
     Store::Query request = query(arguments.value(QStringLiteral("kind")), words, true);
     if (const QString project = textArgument(arguments, QStringLiteral("project")); !project.isEmpty())
         request.project = project;
-    Result<QList<Clip>> found = context.store.list(request);
-    if (!found)
-        return found.error();
-    QList<Clip> shown;
-    for (const Clip &clip : visible(found.value())) {
-        if (MCPTools::matchesAfterRedaction(clip, words))
-            shown.append(clip);
-    }
-    shown = filterByApp(shown, textArgument(arguments, QStringLiteral("app")));
-    return listing(shown, MCPTools::limit(arguments, 20));
+    const QStringList ignoredApps = Prefs::ignoredApps();
+    const QString app = textArgument(arguments, QStringLiteral("app"));
+    const Result<QList<Clip>> shown =
+        collect(context.store, request, MCPTools::limit(arguments, 20), [&](const Clip &clip) {
+            return isVisible(clip, ignoredApps) && MCPTools::matchesAfterRedaction(clip, words) && isFromApp(clip, app);
+        });
+    if (!shown)
+        return shown.error();
+    return listing(shown.value());
 }
 
 Result<QJsonObject> recentClips(ToolContext &context, const QJsonObject &arguments)
 {
-    Result<QList<Clip>> found = context.store.list(query(arguments.value(QStringLiteral("kind")), QString(), false));
-    if (!found)
-        return found.error();
-    return listing(visible(found.value()), MCPTools::limit(arguments, 10));
+    const QStringList ignoredApps = Prefs::ignoredApps();
+    const Result<QList<Clip>> shown =
+        collect(context.store, query(arguments.value(QStringLiteral("kind")), QString(), false),
+                MCPTools::limit(arguments, 10), [&](const Clip &clip) { return isVisible(clip, ignoredApps); });
+    if (!shown)
+        return shown.error();
+    return listing(shown.value());
 }
 
 Result<QJsonObject> imageResult(ToolContext &context, const Clip &clip, QJsonObject content)

@@ -9,6 +9,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <sqlite3.h>
+
 #include <filesystem>
 
 namespace {
@@ -51,6 +53,11 @@ Result<void> writeImageFile(const QString &path, const QByteArray &bytes)
 }
 
 } // namespace
+
+bool Store::isBusy(const Error &error)
+{
+    return error.code == SQLITE_BUSY || error.code == SQLITE_LOCKED;
+}
 
 QString Store::defaultDirectory()
 {

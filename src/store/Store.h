@@ -26,6 +26,7 @@ public:
         std::optional<QString> project; // only clips of this project
         QString search;                 // typed words; empty: no word filter
         int limit = 1000;
+        int offset = 0;                 // rows skipped before the first one listed
         bool pinnedFirst = true;
 
         bool operator==(const Query &) const = default;
@@ -65,6 +66,10 @@ public:
 
     // The most AI-saved clips kept by trimming.
     static constexpr int aiClipCap = 200;
+
+    // Whether the error is another connection holding the database past the busy timeout:
+    // the same operation may well succeed later.
+    static bool isBusy(const Error &error);
 
     // The data folder (SNIPWELL_DATA_DIR, else ~/.local/share/Snipwell).
     static QString defaultDirectory();

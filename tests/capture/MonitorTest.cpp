@@ -8,7 +8,9 @@
 #include "TestEnvironment.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -163,4 +165,33 @@ TEST_F(MonitorTest, velvixCopiesWithoutALinkHaveNoPane)
     ASSERT_EQ(history().size(), 1);
     EXPECT_EQ(history().first().sourceDetail, std::nullopt);
     EXPECT_EQ(history().first().project, std::nullopt);
+}
+
+// Guards against: a copy lost because another process held a long read of the history
+// (a slow AI tool search) while the copy was saved.
+TEST_F(MonitorTest, copyMadeDuringAnotherProcessLongReadIsKeptAndSaved)
+{
+    QProcess reader;
+    reader.start(QStringLiteral(SNIPWELL_TEST_HELPER), {u"hold-read"_qs, m_folder.path(), u"6500"_qs});
+    ASSERT_TRUE(reader.waitForReadyRead(10000));
+    ASSERT_EQ(reader.readLine().trimmed(), "holding");
+
+    QElapsedTimer clock;
+    clock.start();
+    m_pasteboard.copy(textContent("copied during the read"));
+    m_monitor->tick();
+    const qint64 firstTry = clock.elapsed();
+    m_pasteboard.copy(textContent("copied right after"));
+    m_monitor->tick();
+    EXPECT_TRUE(history().isEmpty()) << "the reader still holds the history";
+
+    EXPECT_TRUE(waitUntil([&] { return history().size() == 2; }, 20000)) << "both copies must reach the history";
+    ASSERT_TRUE(reader.waitForFinished(10000));
+    EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().constData();
+    ASSERT_EQ(m_saved.size(), 2);
+    EXPECT_EQ(m_saved[0].text, u"copied during the read"_qs);
+    EXPECT_EQ(m_saved[1].text, u"copied right after"_qs);
+    const QStringList log = logMessages();
+    EXPECT_EQ(log.filter(u"kept, the history is busy"_qs).size(), 1) << qPrintable(log.join(u'\n'));
+    std::printf("first save waited %lld ms; both saved after %lld ms\n", firstTry, clock.elapsed());
 }
