@@ -1,5 +1,6 @@
 #include "AppDelegate.h"
 
+#include "core/Defaults.h"
 #include "core/Log.h"
 #include "core/Prefs.h"
 #include "paste/Foreground.h"
@@ -103,6 +104,8 @@ bool AppDelegate::launch()
     m_clipShortcuts = std::make_unique<ClipShortcuts>(*m_store, [this](const Clip &clip) { paste(clip); });
     m_clipShortcuts->reload();
     registerHotKeys();
+    m_prefsWatcher = std::make_unique<PrefsWatcher>(Defaults::shared());
+    connect(m_prefsWatcher.get(), &PrefsWatcher::changed, this, &AppDelegate::preferencesChanged);
 
     buildMenu();
 
@@ -110,6 +113,16 @@ bool AppDelegate::launch()
     if (services.changeNotifier)
         services.changeNotifier->setChangedHandler([] { Log::write(u"history changed by an AI tool"_qs); });
     return true;
+}
+
+void AppDelegate::preferencesChanged(const QStringList &keys)
+{
+    Log::write(u"preferences changed outside Snipwell: " + keys.join(u", "));
+    const bool shortcuts = std::any_of(keys.cbegin(), keys.cend(), [](const QString &key) {
+        return key.startsWith(u"shortcut.") || key == PrefKey::quickPasteModifiers;
+    });
+    if (shortcuts)
+        registerHotKeys();
 }
 
 void AppDelegate::toggleIsland() {}

@@ -2,6 +2,7 @@
 
 #include "capture/Monitor.h"
 #include "capture/Screenshots.h"
+#include "core/PrefsWatcher.h"
 #include "enrich/Summarizer.h"
 #include "enrich/TextReader.h"
 #include "paste/ClipShortcuts.h"
@@ -47,6 +48,8 @@ public:
     PasteQueue &queue() { return m_queue; }
     const std::vector<std::unique_ptr<HotKey>> &hotKeys() const { return m_hotKeys; }
     ClipShortcuts *clipShortcuts() const { return m_clipShortcuts.get(); }
+    // Tells when another program changed the preferences (windows redraw on its signal).
+    PrefsWatcher *prefsWatcher() const { return m_prefsWatcher.get(); }
 
     // Shows or hides the island. The island panel is not built yet: until it is, the
     // shortcut reaches this command and nothing opens.
@@ -74,6 +77,8 @@ private:
     void refreshMenu();
     // Puts the clip on the clipboard and pastes it into the frontmost app.
     void paste(const Clip &clip);
+    // Applies preferences another program changed (the MCP server, the user's editor).
+    void preferencesChanged(const QStringList &keys);
 
     PasteQueue m_queue;
     std::vector<std::unique_ptr<HotKey>> m_hotKeys;
@@ -83,6 +88,7 @@ private:
     std::unique_ptr<Monitor> m_monitor;
     std::unique_ptr<Screenshots> m_screenshots;
     std::unique_ptr<ClipShortcuts> m_clipShortcuts;
+    std::unique_ptr<PrefsWatcher> m_prefsWatcher;
     std::optional<platform::RunningApp> m_previousApp;
     std::unique_ptr<QMenu> m_menu;
     QAction *m_countItem = nullptr;

@@ -17,6 +17,7 @@
 
 #include "TestEnvironment.h"
 
+#include <QProcess>
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
@@ -292,4 +293,21 @@ TEST_F(AppDelegateTest, queuingFromTheLibraryGoesBackToThePreviousAppWithoutPast
     EXPECT_EQ(m_delegate->queue().count(), 3);
     EXPECT_EQ(clipboardText(), std::nullopt);
     EXPECT_TRUE(m_poster.posted().isEmpty());
+}
+
+// Guards against: the running app keeping the shortcuts it read at launch when the user
+// (or another process) changed them in the preferences file.
+TEST_F(AppDelegateTest, shortcutsWrittenByAnotherProcessAreGrabbedAgain)
+{
+    ASSERT_TRUE(m_delegate->prefsWatcher());
+    QProcess helper;
+    helper.start(QStringLiteral(SNIPWELL_TEST_HELPER),
+                 {u"prefs-set"_qs, PrefKey::shortcutIsland, u"\"4352:40\""_qs}); // Ctrl+Super+K
+    ASSERT_TRUE(helper.waitForFinished(10000));
+    ASSERT_EQ(helper.exitCode(), 0);
+    EXPECT_TRUE(waitUntil([&] { return m_hotKeys.press(keyK, ctrlSuper); }, 5000))
+        << "the new combination must be grabbed";
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(m_hotKeys.press(keyV, ctrlSuper)) << "the old one is let go";
+    EXPECT_EQ(logMessages().filter(u"preferences changed outside Snipwell: shortcut.island"_qs).size(), 1);
 }
