@@ -2,6 +2,8 @@
 
 #include "core/Defaults.h"
 #include "core/Log.h"
+#include "core/Paths.h"
+#include "core/PrivateFiles.h"
 #include "core/Prefs.h"
 #include "paste/Foreground.h"
 #include "paste/GlobalShortcut.h"
@@ -14,6 +16,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
@@ -69,6 +72,11 @@ bool AppDelegate::launch()
     const QString version = QStringLiteral(SNIPWELL_VERSION);
     Log::write(u"---- Snipwell " + version + u" on " + operatingSystemName() + u"; pasteboard access n/a" +
                u"; paste permission " + (Paster::hasPermission() ? u"true"_qs : u"false"_qs));
+
+    // Files of earlier versions were readable by every user of the machine.
+    if (const int tightened = PrivateFiles::tighten({Store::defaultDirectory(), Paths::logDirectory(),
+                                                     QFileInfo(Paths::preferencesFile()).absolutePath()}))
+        Log::write(u"made " + QString::number(tightened) + u" files and folders readable by this user only");
 
     Result<std::unique_ptr<Store>> store = Store::open(Store::defaultDirectory(), Prefs::retentionLimit());
     if (!store) {

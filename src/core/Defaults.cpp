@@ -2,6 +2,7 @@
 
 #include "Log.h"
 #include "Paths.h"
+#include "PrivateFiles.h"
 
 #include <QDateTime>
 #include <QEvent>
@@ -120,7 +121,20 @@ void Defaults::update(const QString &key, const std::function<QVariant(const QVa
 void Defaults::write()
 {
     keepBrokenFileAside();
+    createPrivately();
     syncNotingChanges();
+}
+
+void Defaults::createPrivately() const
+{
+    // QSettings would create the file (and its folder) readable by everyone; a file that
+    // exists keeps its permissions when QSettings replaces it.
+    const QString path = m_settings->fileName();
+    if (QFileInfo::exists(path))
+        return;
+    PrivateFiles::makeFolder(QFileInfo(path).absolutePath());
+    QFile file(path);
+    (void)file.open(QIODevice::WriteOnly, PrivateFiles::filePermissions);
 }
 
 void Defaults::syncNotingChanges()

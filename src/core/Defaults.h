@@ -54,6 +54,7 @@ private:
     void syncNotingChanges();
     void write();
     void keepBrokenFileAside() const;
+    void createPrivately() const;
     QVariantMap valuesLocked() const;
 
     mutable std::mutex m_mutex;

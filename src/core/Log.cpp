@@ -1,10 +1,10 @@
 #include "Log.h"
 
 #include "Paths.h"
+#include "PrivateFiles.h"
 #include "SerialQueue.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -19,10 +19,11 @@ SerialQueue &logQueue()
 void appendToFile(const QString &filePath, const QByteArray &bytes)
 {
     QFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+    const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Append;
+    if (!file.open(mode, PrivateFiles::filePermissions)) {
         // A fresh installation has no log folder yet: the first line creates it.
-        QDir().mkpath(QFileInfo(filePath).absolutePath());
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        PrivateFiles::makeFolder(QFileInfo(filePath).absolutePath());
+        if (!file.open(mode, PrivateFiles::filePermissions))
             return;
     }
     file.write(bytes);

@@ -1,8 +1,8 @@
 #include "PrefsWatcher.h"
 
 #include "Defaults.h"
+#include "PrivateFiles.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -27,7 +27,7 @@ void PrefsWatcher::watch()
     // writes in place. A replaced file drops out of the watch, so it is added again.
     const QString file = m_defaults.filePath();
     const QString folder = QFileInfo(file).absolutePath();
-    QDir().mkpath(folder);
+    PrivateFiles::makeFolder(folder);
     if (!m_watcher.directories().contains(folder))
         m_watcher.addPath(folder);
     if (QFileInfo::exists(file) && !m_watcher.files().contains(file))

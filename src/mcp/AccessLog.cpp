@@ -2,9 +2,9 @@
 
 #include "core/Graphemes.h"
 #include "core/Paths.h"
+#include "core/PrivateFiles.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -76,9 +76,10 @@ void AccessLog::audit(const QString &tool, const QJsonObject &arguments, const Q
     const QByteArray entry = line(tool, arguments, client, outcome) + '\n';
     rotateIfNeeded();
     QFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        QDir().mkpath(QFileInfo(m_path).absolutePath());
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Append;
+    if (!file.open(mode, PrivateFiles::filePermissions)) {
+        PrivateFiles::makeFolder(QFileInfo(m_path).absolutePath());
+        if (!file.open(mode, PrivateFiles::filePermissions))
             return;
     }
     file.write(entry);

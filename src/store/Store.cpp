@@ -3,6 +3,7 @@
 #include "ClipRow.h"
 #include "Schema.h"
 #include "core/Paths.h"
+#include "core/PrivateFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,7 +12,8 @@
 
 #include <sqlite3.h>
 
-#include <filesystem>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -47,7 +49,8 @@ Result<void> deleteClips(Connection &connection, const QList<Clip> &clips)
 Result<void> writeImageFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, PrivateFiles::filePermissions) ||
+        file.write(bytes) != bytes.size())
         return Error{u"could not write the image file " + path + u": " + file.errorString()};
     return {};
 }
@@ -72,12 +75,14 @@ Store::Store(std::unique_ptr<Database> database, QString blobs, int maxClips)
 Result<std::unique_ptr<Store>> Store::open(const QString &directory, int maxClips)
 {
     const QString blobs = directory + u"/blobs";
-    std::error_code failure;
-    std::filesystem::create_directories(blobs.toStdString(), failure);
-    if (failure)
-        return Error{u"could not create the folder " + blobs + u": " + QString::fromStdString(failure.message())};
+    if (!PrivateFiles::makeFolder(blobs))
+        return Error{u"could not create the folder " + blobs + u": " + QString::fromLocal8Bit(std::strerror(errno))};
 
-    Result<std::unique_ptr<Database>> database = Database::open(directory + u"/snipwell.sqlite", busyTimeoutMs);
+    // SQLite would create the file readable by everyone; its journal takes the file's mode.
+    const QString databasePath = directory + u"/snipwell.sqlite";
+    if (QFile file(databasePath); !file.exists())
+        (void)file.open(QIODevice::WriteOnly, PrivateFiles::filePermissions);
+    Result<std::unique_ptr<Database>> database = Database::open(databasePath, busyTimeoutMs);
     if (!database)
         return database.error();
     if (Result<void> migrated = database.value()->migrate(Schema::migrations()); !migrated)

@@ -17,6 +17,7 @@
 
 #include "TestEnvironment.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -310,4 +311,31 @@ TEST_F(AppDelegateTest, shortcutsWrittenByAnotherProcessAreGrabbedAgain)
     QCoreApplication::processEvents();
     EXPECT_FALSE(m_hotKeys.press(keyV, ctrlSuper)) << "the old one is let go";
     EXPECT_EQ(logMessages().filter(u"preferences changed outside Snipwell: shortcut.island"_qs).size(), 1);
+}
+
+// Guards against: the history and logs of an earlier version staying readable by every
+// user of the machine.
+TEST_F(AppDelegateTest, launchMakesEarlierFilesPrivateAndSaysSoOnce)
+{
+    m_delegate.reset();
+    const QString oldImage = m_data.path() + u"/blobs/OLD.png";
+    {
+        QFile file(oldImage);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::setPermissions(oldImage, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                    QFile::ReadOther));
+    ASSERT_TRUE(QFile::setPermissions(m_data.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                         QFile::ReadOther | QFile::ExeOther));
+    clearLog();
+    launch();
+    EXPECT_EQ(fileMode(oldImage), 0600u);
+    EXPECT_EQ(fileMode(m_data.path()), 0700u);
+    const QString line = u"files and folders readable by this user only"_qs;
+    EXPECT_EQ(logMessages().filter(line).size(), 1);
+
+    m_delegate.reset();
+    clearLog();
+    launch();
+    EXPECT_TRUE(logMessages().filter(line).isEmpty()) << "nothing to do, nothing logged";
 }

@@ -174,6 +174,9 @@ TEST_F(MCPGate, accessLogNeverHoldsClipText)
     EXPECT_EQ(args.value(u"query"_qs).toString().size(), 200);
     EXPECT_FALSE(args.contains(QString(33, u'n')));
     EXPECT_FALSE(logText().contains("TOPSECRET"));
+    EXPECT_EQ(QFileInfo(logPath()).permissions() & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                                                      QFile::WriteUser),
+              QFile::Permissions()) << "the log is the user's alone";
     EXPECT_TRUE(logText().startsWith(R"({"args":{},"client":"tester","outcome":"ok","time":")"))
         << "keys are sorted";
 }

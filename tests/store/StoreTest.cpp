@@ -1,7 +1,10 @@
 #include "StoreFixture.h"
 
+#include "TestEnvironment.h"
+
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 using StoreOperations = StoreFixture;
 
@@ -237,4 +240,35 @@ TEST_F(StoreOperations, removeFilesStaysInsideTheBlobFolder)
     missing.imageFile = QStringLiteral("missing.png");
     store().removeFiles({hostile, missing});
     EXPECT_TRUE(QFile::exists(outside));
+}
+
+// Guards against: the history readable by every user of the machine (under the usual
+// umask 022 the folders were 0755 and the database, its journal and the images 0644).
+TEST(StorePrivacy, theHistoryIsForTheUserAlone)
+{
+    UmaskGuard umask(022);
+    QTemporaryDir folder;
+    const QString data = folder.path() + u"/share/Snipwell";
+    Result<std::unique_ptr<Store>> store = Store::open(data, 100);
+    ASSERT_TRUE(store.ok());
+    const Clip image = Clip::make(Clip::Kind::image, std::nullopt, std::nullopt, QByteArray("png"), QSize(1, 1),
+                                  std::nullopt, std::nullopt, false, QDateTime::currentDateTimeUtc());
+    const Result<Store::Added> added = store.value()->add(image, QByteArray("png"));
+    ASSERT_TRUE(added.ok());
+
+    EXPECT_EQ(fileMode(folder.path() + u"/share"), 0700u);
+    EXPECT_EQ(fileMode(data), 0700u);
+    EXPECT_EQ(fileMode(data + u"/blobs"), 0700u);
+    EXPECT_EQ(fileMode(data + u"/snipwell.sqlite"), 0600u);
+    EXPECT_EQ(fileMode(data + u"/blobs/" + *added.value().clip.imageFile), 0600u);
+
+    Result<std::unique_ptr<Database>> raw = Database::open(data + u"/snipwell.sqlite", 5000);
+    ASSERT_TRUE(raw.ok());
+    unsigned journalMode = 0;
+    ASSERT_TRUE(raw.value()->write<void>([&](Connection &connection) -> Result<void> {
+        const Result<void> changed = connection.execute(QStringLiteral("UPDATE clip SET pinned = 1"));
+        journalMode = fileMode(data + u"/snipwell.sqlite-journal");
+        return changed;
+    }).ok());
+    EXPECT_EQ(journalMode, 0600u) << "the journal holds clip contents while a write runs";
 }
