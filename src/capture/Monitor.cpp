@@ -71,7 +71,7 @@ void Monitor::tick()
     const std::optional<QString> appId =
         app && !app->appId.isEmpty() ? std::optional<QString>(app->appId) : std::nullopt;
     const std::optional<QString> appName = app && !app->name.isEmpty() ? std::optional<QString>(app->name) : std::nullopt;
-    if (appId && Prefs::ignoredApps().contains(*appId)) {
+    if (appId && Prefs::isIgnoredApp(Prefs::ignoredApps(), *appId)) {
         Log::write(changeLine(count, u"skipped, ignored app " + *appId));
         return;
     }

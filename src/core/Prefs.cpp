@@ -164,15 +164,32 @@ QStringList defaultIgnoredApps()
         QStringLiteral("in.sinew.Enpass-Desktop"),
         QStringLiteral("com.nordpass.macos.NordPass"),
         QStringLiteral("com.proton.pass.electron"),
-        // The same password managers as Linux desktops name them.
-        QStringLiteral("org.keepassxc.KeePassXC"),
-        QStringLiteral("keepassxc"),
-        QStringLiteral("bitwarden"),
-        QStringLiteral("1password"),
-        QStringLiteral("org.gnome.seahorse.Application"),
-        QStringLiteral("org.kde.kwalletmanager5"),
+        // The password managers as Linux desktops name them: desktop-entry ids, and window
+        // classes for windows no entry maps (compared ignoring case).
+        QStringLiteral("org.keepassxc.KeePassXC"),        // KeePassXC: desktop entry
+        QStringLiteral("keepassxc"),                      // KeePassXC: window class
+        QStringLiteral("keepassx"),                       // KeePassX
+        QStringLiteral("keepass2"),                       // KeePass 2: desktop entry and class
+        QStringLiteral("bitwarden"),                      // Bitwarden: desktop entry and class
+        QStringLiteral("1password"),                      // 1Password: desktop entry and class
+        QStringLiteral("org.gnome.World.Secrets"),        // GNOME Secrets
+        QStringLiteral("org.gnome.PasswordSafe"),         // GNOME Secrets' former id
+        QStringLiteral("org.gnome.seahorse.Application"), // Passwords and Keys
+        QStringLiteral("seahorse"),
+        QStringLiteral("org.kde.kwalletmanager5"),        // KDE Wallet Manager
         QStringLiteral("org.kde.kwalletmanager"),
+        QStringLiteral("kwalletmanager5"),
+        QStringLiteral("qtpass"),                         // QtPass
+        QStringLiteral("enpass"),
+        QStringLiteral("nordpass"),
+        QStringLiteral("proton-pass"),
+        QStringLiteral("proton pass"),
     };
+}
+
+bool isIgnoredApp(const QStringList &ignoredApps, const QString &appId)
+{
+    return ignoredApps.contains(appId, Qt::CaseInsensitive);
 }
 
 QStringList ignoredApps()

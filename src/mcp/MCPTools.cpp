@@ -87,7 +87,7 @@ Store::Query query(const QJsonValue &kind, const QString &search, bool pinnedFir
 // Clips copied in ignored apps are invisible to AI tools.
 bool isVisible(const Clip &clip, const QStringList &ignoredApps)
 {
-    return !clip.sourceBundleID || !ignoredApps.contains(*clip.sourceBundleID);
+    return !clip.sourceBundleID || !Prefs::isIgnoredApp(ignoredApps, *clip.sourceBundleID);
 }
 
 // An empty app keeps every clip; otherwise part of the app's name or its whole id, in any case.

@@ -96,6 +96,37 @@ TEST_F(MonitorTest, ignoredAppsAndMarkedContentAreSkipped)
                                        u"change 4: skipped, marked org.nspasteboard.ConcealedType"_qs}));
 }
 
+// Guards against: password managers copied from because their window class, which is
+// their app id when no desktop entry names it, differs in case from the ignored list.
+TEST_F(MonitorTest, passwordManagersAreIgnoredByTheirRealWindowClassesInAnyCase)
+{
+    const struct {
+        const char *name;
+        const char *appId;
+    } cases[] = {
+        {"keepassxc_class", "KeePassXC"},   {"keepassxc_desktop_id", "org.keepassxc.KeePassXC"},
+        {"bitwarden_class", "Bitwarden"},   {"bitwarden_flatpak", "com.bitwarden.desktop"},
+        {"onepassword_class", "1Password"}, {"keepass2_desktop_id", "keepass2"},
+        {"gnome_secrets", "org.gnome.World.Secrets"}, {"qtpass_class", "QtPass"},
+        {"kwallet_manager", "org.kde.kwalletmanager5"}, {"seahorse", "org.gnome.seahorse.Application"},
+    };
+    int copies = 0;
+    for (const auto &c : cases) {
+        m_workspace.setFrontmost(platform::RunningApp{QString::fromLatin1(c.appId), u"Vault"_qs, 7, 2});
+        m_pasteboard.copy(textContent(QByteArray("password of ") + c.name));
+        m_monitor->tick();
+        ++copies;
+        EXPECT_TRUE(history().isEmpty()) << c.name;
+    }
+    EXPECT_EQ(logMessages().filter(u"skipped, ignored app"_qs).size(), copies);
+
+    m_workspace.setFrontmost(platform::RunningApp{u"KeePassXC"_qs, u"KeePassXC"_qs, 7, 2});
+    Prefs::setIgnoredApps({u"org.example.other"_qs});
+    m_pasteboard.copy(textContent("kept once the user took it off the list"));
+    m_monitor->tick();
+    EXPECT_EQ(history().size(), 1);
+}
+
 TEST_F(MonitorTest, filesWinOverTheirIconAndName)
 {
     m_pasteboard.copy({{u"text/uri-list"_qs, QUrl::fromLocalFile(u"/home/u/a b.txt"_qs).toEncoded() + "\r\n" +

@@ -442,3 +442,26 @@ TEST_F(MCPProcess, onlyImagesInsideTheBlobFolderAreSent)
               QSize(9, 9));
     EXPECT_EQ(resultText(replies[7]), u"Snipwell could not set the clipboard: there is no X display to put it on.");
 }
+
+// Guards against: clips copied in password managers listed to an AI tool because their app
+// id, a window class, differs in case from the ignored list.
+TEST_F(MCPProcess, clipsOfIgnoredAppsAreInvisibleWhateverTheCaseOfTheirId)
+{
+    const Clip keepass = addText(u"vault one"_qs, u"KeePassXC"_qs);
+    const Clip bitwarden = addText(u"vault two"_qs, u"Bitwarden"_qs);
+    const Clip onePassword = addText(u"vault three"_qs, u"1Password"_qs);
+    const Clip editor = addText(u"vault notes"_qs);
+    const QList<QByteArray> replies = session({
+        callLine(1, u"recent_clips"_qs, {}),
+        callLine(2, u"search_clips"_qs, {{u"query"_qs, u"vault"_qs}}),
+        callLine(3, u"get_clip"_qs, {{u"id"_qs, keepass.id}}),
+        callLine(4, u"get_clip"_qs, {{u"id"_qs, bitwarden.id}}),
+        callLine(5, u"get_clip"_qs, {{u"id"_qs, onePassword.id}}),
+    });
+    ASSERT_EQ(replies.size(), 5);
+    EXPECT_EQ(resultJson(replies[0])[u"clips"_qs].toArray().size(), 1);
+    EXPECT_EQ(resultJson(replies[0])[u"clips"_qs][0][u"id"_qs], editor.id);
+    EXPECT_EQ(resultJson(replies[1])[u"clips"_qs].toArray().size(), 1);
+    for (int i = 2; i < 5; ++i)
+        EXPECT_EQ(resultText(replies[i]), u"No clip with that id.") << i;
+}
