@@ -3,6 +3,7 @@
 #include "ClipRow.h"
 #include "Schema.h"
 #include "core/Paths.h"
+#include "core/FileDescriptor.h"
 #include "core/PrivateFiles.h"
 
 #include <QFile>
@@ -14,6 +15,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -46,13 +49,25 @@ Result<void> deleteClips(Connection &connection, const QList<Clip> &clips)
                           QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact)));
 }
 
+// Writes the whole file (private to the user), or fails with the system's reason (a full
+// disk says so) and leaves no partial file behind.
 Result<void> writeImageFile(const QString &path, const QByteArray &bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, PrivateFiles::filePermissions) ||
-        file.write(bytes) != bytes.size())
-        return Error{u"could not write the image file " + path + u": " + file.errorString()};
-    return {};
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    int reason = errno;
+    if (fd >= 0) {
+        const bool written = writeAll(fd, bytes);
+        reason = errno;
+        // A full disk may show only when the data is flushed at close.
+        const bool closed = ::close(fd) == 0;
+        if (written && closed)
+            return {};
+        if (written)
+            reason = errno;
+        ::unlink(native.constData());
+    }
+    return Error{u"could not write the image file " + path + u": " + qt_error_string(reason)};
 }
 
 } // namespace
@@ -119,7 +134,10 @@ Result<QList<Clip>> Store::trim(Connection &connection)
 
 Result<Store::Added> Store::add(Clip clip, const std::optional<QByteArray> &imageBytes)
 {
-    return m_database->write<Added>([&](Connection &connection) -> Result<Added> {
+    // The image file is written inside the transaction, before the row: when the row
+    // does not commit, the file must not stay behind without a clip.
+    std::optional<QString> writtenFile;
+    Result<Added> added = m_database->write<Added>([&](Connection &connection) -> Result<Added> {
         Result<QList<Clip>> existing = clipsOf(connection.statement(QStringLiteral("SELECT * FROM clip WHERE hash = ?"), clip.hash));
         if (!existing)
             return existing.error();
@@ -129,6 +147,7 @@ Result<Store::Added> Store::add(Clip clip, const std::optional<QByteArray> &imag
                 clip.imageFile = clip.id + u".png";
                 if (Result<void> written = writeImageFile(m_blobs + u'/' + *clip.imageFile, *imageBytes); !written)
                     return written.error();
+                writtenFile = m_blobs + u'/' + *clip.imageFile;
             }
             if (Result<void> inserted = ClipRow::insert(connection, clip); !inserted)
                 return inserted.error();
@@ -158,6 +177,9 @@ Result<Store::Added> Store::add(Clip clip, const std::optional<QByteArray> &imag
             return updated.error();
         return Added{moved, {}};
     });
+    if (!added && writtenFile)
+        QFile::remove(*writtenFile);
+    return added;
 }
 
 Result<void> Store::touch(const QString &id, const QDateTime &time)

@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using StoreOperations = StoreFixture;
 
 // Guards against: a second copy of the same content becoming a second clip, or losing
@@ -225,6 +228,57 @@ TEST_F(StoreOperations, imageFilesAreWrittenOnceAndAFailedWriteAddsNothing)
     Result<Store::Added> failed = store().add(imageClip("new"), QByteArray("new"));
     ASSERT_FALSE(failed.ok());
     EXPECT_TRUE(failed.error().text.contains(u"image file")) << qPrintable(failed.error().text);
+    EXPECT_EQ(store().count().value(), 1);
+}
+
+namespace {
+
+// Stops this process's file writes at a size, as a full disk would stop them (the signal
+// the limit sends is ignored, so the write fails instead); both restored after.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) : m_previousHandler(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_previous);
+        const rlimit limited{bytes, m_previous.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit m_previous{};
+    void (*m_previousHandler)(int);
+};
+
+} // namespace
+
+// Guards against: a full disk reported as "Unknown error", and image files left behind
+// without a clip when the write or the insert fails.
+TEST_F(StoreOperations, aFailedAddSaysWhyAndLeavesNoImageFile)
+{
+    const auto blobs = [&] { return QDir(store().blobsDirectory()).entryList(QDir::Files); };
+    {
+        FileSizeLimit limit(64 * 1024);
+        const Result<Store::Added> failed = store().add(imageClip("big"), QByteArray(256 * 1024, 'x'));
+        ASSERT_FALSE(failed.ok());
+        EXPECT_TRUE(failed.error().text.contains(u"File too large")) << "got: " << qPrintable(failed.error().text);
+    }
+    EXPECT_TRUE(blobs().isEmpty()) << "the half-written file goes";
+    EXPECT_EQ(store().count().value(), 0);
+
+    // The file is written, then the row cannot go in (its id is taken): the file goes too.
+    const Clip text = addText(QStringLiteral("holds the id"));
+    Clip clash = imageClip("png bytes");
+    clash.id = text.id;
+    const Result<Store::Added> refused = store().add(clash, QByteArray("png bytes"));
+    ASSERT_FALSE(refused.ok());
+    EXPECT_TRUE(blobs().isEmpty()) << qPrintable(blobs().join(u' '));
     EXPECT_EQ(store().count().value(), 1);
 }
 
