@@ -65,9 +65,11 @@ QByteArray AccessLog::line(const QString &tool, const QJsonObject &arguments, co
         {QStringLiteral("client"), client},
         {QStringLiteral("outcome"), outcome},
         {QStringLiteral("time"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate)},
-        {QStringLiteral("tool"), tool},
+        {QStringLiteral("tool"), graphemePrefix(tool, maxArgumentValueLength)},
     };
-    return QJsonDocument(entry).toJson(QJsonDocument::Compact);
+    // Readers of this log expect forward slashes escaped, as most JSON writers do; Qt's
+    // never does. A slash can only stand inside a string here, where "\/" means the same.
+    return QJsonDocument(entry).toJson(QJsonDocument::Compact).replace("/", "\\/");
 }
 
 void AccessLog::audit(const QString &tool, const QJsonObject &arguments, const QString &client,

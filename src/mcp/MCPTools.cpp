@@ -270,6 +270,9 @@ Result<QJsonObject> saveClip(ToolContext &context, const QJsonObject &arguments)
     if (text.toUtf8().size() > maxSavedBytes)
         return MCPServer::error(QStringLiteral("text is too long (1 MB at most)."));
     text = withoutTrailingLineBreaks(text);
+    // Line breaks alone would be an empty clip.
+    if (text.isEmpty())
+        return MCPServer::error(QStringLiteral("text is empty."));
     // Refused before the duplicate lookup: "already in Snipwell" for a guessed password
     // would confirm that the user has it, even where the tool may not see that clip.
     if (looksSecret(text))

@@ -200,6 +200,9 @@ TEST_F(MCPToolCalls, saveClip)
 {
     EXPECT_EQ(text(call(u"save_clip"_qs, {{u"text"_qs, u""_qs}})), u"text is empty.");
     EXPECT_EQ(text(call(u"save_clip"_qs, {{u"text"_qs, 5}})), u"text is empty.");
+    for (const QString &breaks : {u"\r\n"_qs, u"\n\n\r"_qs})
+        EXPECT_EQ(text(call(u"save_clip"_qs, {{u"text"_qs, breaks}})), u"text is empty.");
+    EXPECT_EQ(history().count().value(), 0) << "nothing empty was saved";
 
     const QString saved = text(call(u"save_clip"_qs, {{u"text"_qs, u"word\n\n"_qs}}));
     ASSERT_TRUE(saved.startsWith(u"Saved to Snipwell as clip ")) << qPrintable(saved);
