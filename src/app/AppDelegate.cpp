@@ -24,6 +24,9 @@
 
 namespace {
 
+// "History changed" signals arriving within this time of the first make one re-read.
+constexpr int historySettleMs = 250;
+
 // "Debian GNU/Linux 12 (bookworm)": PRETTY_NAME of os-release, else the kernel's name.
 QString operatingSystemName()
 {
@@ -118,9 +121,23 @@ bool AppDelegate::launch()
     buildMenu();
 
     // The MCP server writes from its own process; its commits are announced on the bus.
-    if (services.changeNotifier)
-        services.changeNotifier->setChangedHandler([] { Log::write(u"history changed by an AI tool"_qs); });
+    // Any local program can send that signal, so a burst of them is read once.
+    m_historyChanged.setSingleShot(true);
+    m_historyChanged.setInterval(historySettleMs);
+    connect(&m_historyChanged, &QTimer::timeout, this, &AppDelegate::historyChangedElsewhere);
+    if (services.changeNotifier) {
+        services.changeNotifier->setChangedHandler([this] {
+            if (!m_historyChanged.isActive())
+                m_historyChanged.start();
+        });
+    }
     return true;
+}
+
+void AppDelegate::historyChangedElsewhere()
+{
+    Log::write(u"history changed by an AI tool"_qs);
+    refreshMenu();
 }
 
 void AppDelegate::preferencesChanged(const QStringList &keys)

@@ -12,6 +12,7 @@
 #include "store/Store.h"
 
 #include <QObject>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -79,6 +80,8 @@ private:
     void paste(const Clip &clip);
     // Applies preferences another program changed (the MCP server, the user's editor).
     void preferencesChanged(const QStringList &keys);
+    // Re-reads what the menu shows after another process changed the history.
+    void historyChangedElsewhere();
 
     PasteQueue m_queue;
     std::vector<std::unique_ptr<HotKey>> m_hotKeys;
@@ -89,6 +92,7 @@ private:
     std::unique_ptr<Screenshots> m_screenshots;
     std::unique_ptr<ClipShortcuts> m_clipShortcuts;
     std::unique_ptr<PrefsWatcher> m_prefsWatcher;
+    QTimer m_historyChanged;
     std::optional<platform::RunningApp> m_previousApp;
     std::unique_ptr<QMenu> m_menu;
     QAction *m_countItem = nullptr;

@@ -18,6 +18,7 @@ SerialQueue &logQueue()
 
 void appendToFile(const QString &filePath, const QByteArray &bytes)
 {
+    Log::rotateIfNeeded(filePath);
     QFile file(filePath);
     const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Append;
     if (!file.open(mode, PrivateFiles::filePermissions)) {
@@ -47,6 +48,16 @@ void write(const QString &message)
     line += message.toUtf8();
     line += '\n';
     logQueue().async([filePath = path(), line = std::move(line)] { appendToFile(filePath, line); });
+}
+
+void rotateIfNeeded(const QString &filePath)
+{
+    const QFileInfo info(filePath);
+    if (!info.exists() || info.size() <= rotationSize)
+        return;
+    const QString rotated = filePath + u".1";
+    QFile::remove(rotated);
+    QFile::rename(filePath, rotated);
 }
 
 void drain()

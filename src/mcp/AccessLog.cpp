@@ -1,6 +1,7 @@
 #include "AccessLog.h"
 
 #include "core/Graphemes.h"
+#include "core/Log.h"
 #include "core/Paths.h"
 #include "core/PrivateFiles.h"
 
@@ -76,7 +77,7 @@ void AccessLog::audit(const QString &tool, const QJsonObject &arguments, const Q
                       const QString &outcome)
 {
     const QByteArray entry = line(tool, arguments, client, outcome) + '\n';
-    rotateIfNeeded();
+    Log::rotateIfNeeded(m_path);
     QFile file(m_path);
     const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Append;
     if (!file.open(mode, PrivateFiles::filePermissions)) {
@@ -85,14 +86,4 @@ void AccessLog::audit(const QString &tool, const QJsonObject &arguments, const Q
             return;
     }
     file.write(entry);
-}
-
-void AccessLog::rotateIfNeeded()
-{
-    const QFileInfo info(m_path);
-    if (!info.exists() || info.size() <= rotationSize)
-        return;
-    const QString rotated = m_path + u".1";
-    QFile::remove(rotated);
-    QFile::rename(m_path, rotated);
 }

@@ -7,6 +7,7 @@
 #include "paste/GlobalShortcut.h"
 #include "platform/Services.h"
 #include "platform/fake/FakeAlertSound.h"
+#include "platform/fake/FakeChangeNotifier.h"
 #include "platform/fake/FakeHotKeyService.h"
 #include "platform/fake/FakeKeyPoster.h"
 #include "platform/fake/FakeKeyboardLayout.h"
@@ -49,6 +50,7 @@ protected:
         services.keyboardLayout = &m_layout;
         services.textRecognizer = &m_recognizer;
         services.languageModel = &m_model;
+        services.changeNotifier = &m_notifier;
         m_layout.setCharacter(keyK, u"k"_qs);
         platform::install(services);
         m_workspace.setFrontmost(m_editor);
@@ -114,6 +116,7 @@ protected:
     platform::FakeKeyboardLayout m_layout;
     platform::FakeTextRecognizer m_recognizer;
     platform::FakeLanguageModel m_model;
+    platform::FakeChangeNotifier m_notifier;
     std::unique_ptr<AppDelegate> m_delegate;
     const platform::RunningApp m_editor{u"org.gnome.TextEditor"_qs, u"Text Editor"_qs, 100, 1};
 };
@@ -338,4 +341,20 @@ TEST_F(AppDelegateTest, launchMakesEarlierFilesPrivateAndSaysSoOnce)
     clearLog();
     launch();
     EXPECT_TRUE(logMessages().filter(line).isEmpty()) << "nothing to do, nothing logged";
+}
+
+// Guards against: any local program making the app write a log line (and re-read) per
+// "changed" signal: 2,000 signals made 2,000 lines.
+TEST_F(AppDelegateTest, aBurstOfChangedSignalsIsOneReread)
+{
+    const QString line = u"history changed by an AI tool"_qs;
+    for (int i = 0; i < 2000; ++i)
+        m_notifier.announce();
+    EXPECT_TRUE(waitUntil([&] { return logMessages().contains(line); }, 3000));
+    waitUntil([] { return false; }, 600); // time for anything else the burst would bring
+    EXPECT_EQ(logMessages().filter(line).size(), 1);
+
+    m_notifier.announce();
+    EXPECT_TRUE(waitUntil([&] { return logMessages().filter(line).size() == 2; }, 3000))
+        << "a later change is read again";
 }

@@ -1,5 +1,6 @@
 #include "MCPFixture.h"
 
+#include "core/Log.h"
 #include "mcp/MCPServer.h"
 
 using MCPTransport = MCPFixture;
@@ -224,13 +225,13 @@ TEST_F(MCPGate, accessLogRotatesPastFiveMebibytes)
     {
         QFile big(logPath());
         ASSERT_TRUE(big.open(QIODevice::WriteOnly));
-        big.write(QByteArray(AccessLog::rotationSize + 1, 'o'));
+        big.write(QByteArray(Log::rotationSize + 1, 'o'));
         QFile older(logPath() + u".1");
         ASSERT_TRUE(older.open(QIODevice::WriteOnly));
         older.write("older");
     }
     initialize(u"tester"_qs);
-    EXPECT_EQ(QFileInfo(logPath() + u".1").size(), AccessLog::rotationSize + 1);
+    EXPECT_EQ(QFileInfo(logPath() + u".1").size(), Log::rotationSize + 1);
     ASSERT_EQ(logEntries().size(), 1);
 }
 
