@@ -2,6 +2,7 @@
 
 #include "TestEnvironment.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -64,6 +65,7 @@ TEST(Log, lineFeedInsideAMessageIsWrittenAsIs)
 TEST(Log, logMovesAsideOnceItPassesFiveMebibytes)
 {
     clearLog();
+    QDir().mkpath(QFileInfo(Log::path()).absolutePath());
     {
         QFile big(Log::path());
         ASSERT_TRUE(big.open(QIODevice::WriteOnly));
