@@ -191,8 +191,9 @@ void Monitor::write(const Clip &clip)
         m_pasteboard.writeText(clip.text.value_or(QString()), clip.rtf);
         break;
     case Clip::Kind::image: {
-        QFile file(m_store.imagePath(clip).value_or(QString()));
-        const QByteArray bytes = m_store.imagePath(clip) && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        const std::optional<QString> path = m_store.imagePath(clip);
+        QFile file(path.value_or(QString()));
+        const QByteArray bytes = path && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         if (!QImage::fromData(bytes).isNull())
             m_pasteboard.writeImage(bytes);
         else

@@ -165,7 +165,8 @@ Result<QJsonObject> searchClips(ToolContext &context, const QJsonObject &argumen
 {
     const QString words = trimSpacesAndTabs(textArgument(arguments, QStringLiteral("query")));
     // Every word costs a full-text term and a pass over each clip read: a query of
-    // megabytes held the database for half a minute.
+    // megabytes held the database for a minute. (The size test spares counting the
+    // characters of such a query.)
     if (words.size() > 4 * maxQueryLength || graphemeCount(words) > maxQueryLength ||
         Redactor::tokens(words).size() > maxQueryWords)
         return MCPServer::error(QStringLiteral("query is too long (1,000 characters and 32 words at most)."));

@@ -2,8 +2,8 @@
 
 #include "ClipRow.h"
 #include "Schema.h"
-#include "core/Paths.h"
 #include "core/FileDescriptor.h"
+#include "core/Paths.h"
 #include "core/PrivateFiles.h"
 
 #include <QFile>
