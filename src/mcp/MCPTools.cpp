@@ -90,12 +90,12 @@ bool isVisible(const Clip &clip, const QStringList &ignoredApps)
     return !clip.sourceBundleID || !Prefs::isIgnoredApp(ignoredApps, *clip.sourceBundleID);
 }
 
-// An empty app keeps every clip; otherwise part of the app's name or its whole id, in any case.
+// An empty app keeps every clip; otherwise part of the app's name or its whole id, in any
+// case. `app` comes lower-cased already.
 bool isFromApp(const Clip &clip, const QString &app)
 {
-    const QString wanted = app.toLower();
-    return wanted.isEmpty() || (clip.sourceName && clip.sourceName->toLower().contains(wanted)) ||
-           (clip.sourceBundleID && clip.sourceBundleID->toLower() == wanted);
+    return app.isEmpty() || (clip.sourceName && clip.sourceName->toLower().contains(app)) ||
+           (clip.sourceBundleID && clip.sourceBundleID->toLower() == app);
 }
 
 // The first `wanted` clips of the request that `keep` accepts, out of at most 300 read.
@@ -174,7 +174,7 @@ Result<QJsonObject> searchClips(ToolContext &context, const QJsonObject &argumen
     if (const QString project = textArgument(arguments, QStringLiteral("project")); !project.isEmpty())
         request.project = project;
     const QStringList ignoredApps = Prefs::ignoredApps();
-    const QString app = textArgument(arguments, QStringLiteral("app"));
+    const QString app = textArgument(arguments, QStringLiteral("app")).toLower();
     const Result<QList<Clip>> shown =
         collect(context.store, request, MCPTools::limit(arguments, 20), [&](const Clip &clip) {
             return isVisible(clip, ignoredApps) && MCPTools::matchesAfterRedaction(clip, words) && isFromApp(clip, app);
