@@ -49,6 +49,16 @@ Monitor::Monitor(platform::Pasteboard &pasteboard, platform::Workspace &workspac
     connect(&m_retryTimer, &QTimer::timeout, this, &Monitor::saveWaiting);
 }
 
+Monitor::~Monitor()
+{
+    if (m_waiting.isEmpty())
+        return;
+    m_retryTimer.stop();
+    saveWaiting();
+    if (!m_waiting.isEmpty())
+        Log::write(QString::number(m_waiting.size()) + u" copies not saved at quit: the history stayed busy");
+}
+
 void Monitor::start()
 {
     connect(&m_timer, &QTimer::timeout, this, &Monitor::tick);

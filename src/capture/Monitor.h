@@ -28,6 +28,9 @@ public:
     static constexpr qsizetype maxImageBytes = 26214400;
 
     Monitor(platform::Pasteboard &pasteboard, platform::Workspace &workspace, Store &store, QObject *parent = nullptr);
+    // Makes a last try at copies still waiting for a busy history (at quit), and logs the
+    // ones that could not be saved.
+    ~Monitor() override;
 
     // Called with each newly saved clip (not with clips that only moved up).
     void setOnSaved(std::function<void(const Clip &)> onSaved) { m_onSaved = std::move(onSaved); }

@@ -226,3 +226,20 @@ TEST_F(MonitorTest, copyMadeDuringAnotherProcessLongReadIsKeptAndSaved)
     EXPECT_EQ(log.filter(u"kept, the history is busy"_qs).size(), 1) << qPrintable(log.join(u'\n'));
     std::printf("first save waited %lld ms; both saved after %lld ms\n", firstTry, clock.elapsed());
 }
+
+// Guards against: a copy still waiting for a busy history being dropped when the app quits.
+TEST_F(MonitorTest, aCopyStillWaitingAtQuitGetsALastTry)
+{
+    QProcess reader;
+    reader.start(QStringLiteral(SNIPWELL_TEST_HELPER), {u"hold-read"_qs, m_folder.path(), u"6500"_qs});
+    ASSERT_TRUE(reader.waitForReadyRead(10000));
+    ASSERT_EQ(reader.readLine().trimmed(), "holding");
+    m_pasteboard.copy(textContent("copied just before quitting"));
+    m_monitor->tick();
+    ASSERT_TRUE(history().isEmpty()) << "the first try meets the held history";
+
+    m_monitor.reset(); // the app quits while the copy waits
+    ASSERT_EQ(history().size(), 1);
+    EXPECT_EQ(history().first().text, u"copied just before quitting"_qs);
+    ASSERT_TRUE(reader.waitForFinished(10000));
+}
