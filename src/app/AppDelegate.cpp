@@ -1,6 +1,9 @@
 #include "AppDelegate.h"
 
+#include "core/Defaults.h"
 #include "core/Log.h"
+#include "core/Paths.h"
+#include "core/PrivateFiles.h"
 #include "core/Prefs.h"
 #include "paste/Foreground.h"
 #include "settings/HelpContent.h"
@@ -21,11 +24,15 @@
 #include <QLocale>
 #include <QUrl>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QThreadPool>
 
 namespace {
+
+// "History changed" signals arriving within this time of the first make one re-read.
+constexpr int historySettleMs = 250;
 
 // "Debian GNU/Linux 12 (bookworm)": PRETTY_NAME of os-release, else the kernel's name.
 QString operatingSystemName()
@@ -63,6 +70,11 @@ bool AppDelegate::launch()
     Log::write(u"---- Snipwell " + version + u" on " + operatingSystemName() + u"; pasteboard access n/a" +
                u"; paste permission " + (Paster::hasPermission() ? u"true"_qs : u"false"_qs));
 
+    // Files of earlier versions were readable by every user of the machine.
+    if (const int tightened = PrivateFiles::tighten({Store::defaultDirectory(), Paths::logDirectory(),
+                                                     QFileInfo(Paths::preferencesFile()).absolutePath()}))
+        Log::write(u"made " + QString::number(tightened) + u" files and folders readable by this user only");
+
     Result<std::unique_ptr<Store>> store = Store::open(Store::defaultDirectory(), Prefs::retentionLimit());
     if (!store) {
         Log::write(u"could not open the stash: " + store.error().text);
@@ -98,12 +110,22 @@ bool AppDelegate::launch()
     m_clipShortcuts = std::make_unique<ClipShortcuts>(*m_store, [this](const Clip &clip) { paste(clip); });
     m_clipShortcuts->reload();
     registerHotKeys();
+    m_prefsWatcher = std::make_unique<PrefsWatcher>(Defaults::shared());
+    connect(m_prefsWatcher.get(), &PrefsWatcher::changed, this, &AppDelegate::preferencesChanged);
 
     buildMenu();
 
     // The MCP server writes from its own process; its commits are announced on the bus.
-    if (services.changeNotifier)
-        services.changeNotifier->setChangedHandler([this] { historyChanged(); });
+    // Any local program can send that signal, so a burst of them is read once.
+    m_historyChanged.setSingleShot(true);
+    m_historyChanged.setInterval(historySettleMs);
+    connect(&m_historyChanged, &QTimer::timeout, this, &AppDelegate::historyChangedElsewhere);
+    if (services.changeNotifier) {
+        services.changeNotifier->setChangedHandler([this] {
+            if (!m_historyChanged.isActive())
+                m_historyChanged.start();
+        });
+    }
 
     // Picks would only copy: say why and what helps.
     if (!Paster::hasPermission())
@@ -123,10 +145,22 @@ void AppDelegate::createIsland()
     m_island->model().setQueued(m_queue.count());
 }
 
-void AppDelegate::historyChanged()
+void AppDelegate::historyChangedElsewhere()
 {
     Log::write(u"history changed by an AI tool"_qs);
     reloadViews();
+}
+
+void AppDelegate::preferencesChanged(const QStringList &keys)
+{
+    Log::write(u"preferences changed outside Snipwell: " + keys.join(u", "));
+    const auto changed = [&keys](auto matches) { return std::any_of(keys.cbegin(), keys.cend(), matches); };
+    if (changed([](const QString &key) { return key.startsWith(u"shortcut.") || key == PrefKey::quickPasteModifiers; }))
+        registerHotKeys();
+    if (changed([](const QString &key) {
+            return key == PrefKey::islandOpensOnHover || key == PrefKey::hoverWithoutNotch;
+        }))
+        m_island->showClosedPanelIfUseful();
 }
 
 void AppDelegate::toggleIsland()

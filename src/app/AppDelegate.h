@@ -2,6 +2,7 @@
 
 #include "capture/Monitor.h"
 #include "capture/Screenshots.h"
+#include "core/PrefsWatcher.h"
 #include "enrich/Summarizer.h"
 #include "enrich/TextReader.h"
 #include "StatusMenu.h"
@@ -17,6 +18,7 @@
 #include "store/Store.h"
 
 #include <QObject>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -51,6 +53,8 @@ public:
     ClipShortcuts *clipShortcuts() const { return m_clipShortcuts.get(); }
     Island *island() const { return m_island.get(); }
     StatusMenu *statusMenu() const { return m_menu.get(); }
+    // Tells when another program changed the preferences (windows redraw on its signal).
+    PrefsWatcher *prefsWatcher() const { return m_prefsWatcher.get(); }
 
     // Closes an open island, else opens it holding the keyboard.
     void toggleIsland();
@@ -99,14 +103,16 @@ public:
 
 private:
     void createIsland();
-    // Another process changed the history: the views read it anew.
-    void historyChanged();
     void buildMenu();
     // The island's nine read again after the history changed behind its observation.
     void reloadViews();
     platform::Alerts::Answer ask(const platform::Alerts::Question &question);
     // Puts the clip on the clipboard and pastes it into the frontmost app.
     void paste(const Clip &clip);
+    // Applies preferences another program changed (the MCP server, the user's editor).
+    void preferencesChanged(const QStringList &keys);
+    // Another process changed the history (announced on the bus): the views read it anew.
+    void historyChangedElsewhere();
 
     PasteQueue m_queue;
     HelpWindow m_help;
@@ -119,6 +125,8 @@ private:
     std::unique_ptr<Screenshots> m_screenshots;
     std::unique_ptr<Island> m_island;
     std::unique_ptr<ClipShortcuts> m_clipShortcuts;
+    std::unique_ptr<PrefsWatcher> m_prefsWatcher;
+    QTimer m_historyChanged;
     std::optional<platform::RunningApp> m_previousApp;
     std::unique_ptr<StatusMenu> m_menu;
 };

@@ -16,6 +16,9 @@
 
 namespace {
 
+// After a save met a busy history (each try already waited out the busy timeout).
+constexpr int retryIntervalMs = 1000;
+
 const QString pngType = QStringLiteral("image/png");
 const QString tiffType = QStringLiteral("image/tiff");
 const QString rtfType = QStringLiteral("text/rtf");
@@ -71,6 +74,19 @@ Monitor::Monitor(platform::Pasteboard &pasteboard, platform::ClipboardReader &re
     : QObject(parent), m_pasteboard(pasteboard), m_reader(reader), m_workspace(workspace), m_store(store),
       m_last(pasteboard.changeCount())
 {
+    m_retryTimer.setSingleShot(true);
+    m_retryTimer.setInterval(retryIntervalMs);
+    connect(&m_retryTimer, &QTimer::timeout, this, &Monitor::saveWaiting);
+}
+
+Monitor::~Monitor()
+{
+    if (m_waiting.isEmpty())
+        return;
+    m_retryTimer.stop();
+    saveWaiting();
+    if (!m_waiting.isEmpty())
+        Log::write(QString::number(m_waiting.size()) + u" copies not saved at quit: the history stayed busy");
 }
 
 void Monitor::start()
@@ -103,7 +119,7 @@ void Monitor::tick()
     const std::optional<QString> appId =
         app && !app->appId.isEmpty() ? std::optional<QString>(app->appId) : std::nullopt;
     const std::optional<QString> appName = app && !app->name.isEmpty() ? std::optional<QString>(app->name) : std::nullopt;
-    if (appId && Prefs::ignoredApps().contains(*appId)) {
+    if (appId && Prefs::isIgnoredApp(Prefs::ignoredApps(), *appId)) {
         Log::write(changeLine(count, u"skipped, ignored app " + *appId));
         return;
     }
@@ -118,12 +134,12 @@ void Monitor::tick()
             }
         }
         QMetaObject::invokeMethod(
-            this, [this, count, appName, reading] { save(count, appName, reading); },
+            this, [this, count, appName, reading] { received(count, appName, reading); },
             Qt::QueuedConnection);
     });
 }
 
-void Monitor::save(qint64 count, const std::optional<QString> &appName, const Reading &reading)
+void Monitor::received(qint64 count, const std::optional<QString> &appName, const Reading &reading)
 {
     m_reading = false;
     if (m_lookAgain) {
@@ -134,18 +150,43 @@ void Monitor::save(qint64 count, const std::optional<QString> &appName, const Re
         Log::write(changeLine(count, reading.skipped));
         return;
     }
-    const Clip &clip = *reading.clip;
-    const Result<Store::Added> added = m_store.add(clip, reading.imageBytes);
-    if (!added) {
-        Log::write(changeLine(count, u"save failed: " + added.error().text));
-        return;
+    save({count, *reading.clip, reading.imageBytes, appName});
+}
+
+void Monitor::save(Copy copy)
+{
+    if (m_waiting.size() == maxWaitingCopies) {
+        Log::write(changeLine(m_waiting.first().count, u"dropped, too many copies waiting for the history"_qs));
+        m_waiting.removeFirst();
     }
-    m_store.removeFiles(added.value().removed);
-    const bool isNew = added.value().clip.id == clip.id;
-    if (isNew && m_onSaved)
-        m_onSaved(added.value().clip);
-    Log::write(changeLine(count, (isNew ? u"saved "_qs : u"moved up "_qs) + added.value().clip.summary() + u" from " +
-                                     appName.value_or(u"?"_qs)));
+    m_waiting.append(std::move(copy));
+    if (!m_retryTimer.isActive())
+        saveWaiting();
+}
+
+void Monitor::saveWaiting()
+{
+    while (!m_waiting.isEmpty()) {
+        Copy &next = m_waiting.first();
+        const Result<Store::Added> added = m_store.add(next.clip, next.imageBytes);
+        if (!added && Store::isBusy(added.error())) {
+            if (!std::exchange(next.logged, true))
+                Log::write(changeLine(next.count, u"kept, the history is busy: " + added.error().text));
+            m_retryTimer.start();
+            return;
+        }
+        const Copy copy = m_waiting.takeFirst();
+        if (!added) {
+            Log::write(changeLine(copy.count, u"save failed: " + added.error().text));
+            continue;
+        }
+        m_store.removeFiles(added.value().removed);
+        const bool isNew = added.value().clip.id == copy.clip.id;
+        if (isNew && m_onSaved)
+            m_onSaved(added.value().clip);
+        Log::write(changeLine(copy.count, (isNew ? u"saved "_qs : u"moved up "_qs) + added.value().clip.summary() +
+                                              u" from " + copy.appName.value_or(u"?"_qs)));
+    }
 }
 
 Monitor::Reading Monitor::read(const std::optional<QString> &appId, const std::optional<QString> &appName) const
@@ -237,8 +278,9 @@ void Monitor::write(const Clip &clip)
         m_pasteboard.writeText(clip.text.value_or(QString()), clip.rtf);
         break;
     case Clip::Kind::image: {
-        QFile file(m_store.blobsDirectory() + u'/' + clip.imageFile.value_or(QString()));
-        const QByteArray bytes = clip.imageFile && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        const std::optional<QString> path = m_store.imagePath(clip);
+        QFile file(path.value_or(QString()));
+        const QByteArray bytes = path && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         if (!QImage::fromData(bytes).isNull())
             m_pasteboard.writeImage(bytes);
         else

@@ -45,6 +45,9 @@ public:
 
     Monitor(platform::Pasteboard &pasteboard, platform::ClipboardReader &reader, platform::Workspace &workspace,
             Store &store, QObject *parent = nullptr);
+    // Makes a last try at copies still waiting for a busy history (at quit), and logs the
+    // ones that could not be saved.
+    ~Monitor() override;
 
     // Called with each newly saved clip (not with clips that only moved up).
     void setOnSaved(std::function<void(const Clip &)> onSaved) { m_onSaved = std::move(onSaved); }
@@ -67,11 +70,28 @@ public:
     // clipboard's owner: worker thread only.
     Reading read(const std::optional<QString> &appId, const std::optional<QString> &appName) const;
 
+    // The most copies kept while the database is held by another process.
+    static constexpr qsizetype maxWaitingCopies = 50;
+
 private:
-    void save(qint64 count, const std::optional<QString> &appName, const Reading &reading);
+    // Back on the main thread with what the worker read.
+    void received(qint64 count, const std::optional<QString> &appName, const Reading &reading);
     // PNG bytes of the offered image, none when there is no usable one; an error when the
     // owner did not answer.
     Result<std::optional<QByteArray>> pngData(const QStringList &types) const;
+    // A copy read from the clipboard and not in the store yet.
+    struct Copy {
+        qint64 count = 0;
+        Clip clip;
+        std::optional<QByteArray> imageBytes;
+        std::optional<QString> appName;
+        bool logged = false; // its wait is in the log already
+    };
+    // Queues the copy behind any still waiting, then saves what it can.
+    void save(Copy copy);
+    // Saves the waiting copies in order; while another process holds the database the rest
+    // stay queued and are tried again on a timer, so no copy is lost to a long read.
+    void saveWaiting();
 
     platform::Pasteboard &m_pasteboard;
     platform::ClipboardReader &m_reader;
@@ -82,6 +102,8 @@ private:
     bool m_reading = false;
     bool m_lookAgain = false;
     QTimer m_timer;
+    QList<Copy> m_waiting;
+    QTimer m_retryTimer;
     std::function<void(const Clip &)> m_onSaved;
     SerialQueue m_worker; // last: joined before the members its tasks use go away
 };

@@ -1,10 +1,10 @@
 #include "Log.h"
 
 #include "Paths.h"
+#include "PrivateFiles.h"
 #include "SerialQueue.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -18,11 +18,13 @@ SerialQueue &logQueue()
 
 void appendToFile(const QString &filePath, const QByteArray &bytes)
 {
+    Log::rotateIfNeeded(filePath);
     QFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+    const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Append;
+    if (!file.open(mode, PrivateFiles::filePermissions)) {
         // A fresh installation has no log folder yet: the first line creates it.
-        QDir().mkpath(QFileInfo(filePath).absolutePath());
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        PrivateFiles::makeFolder(QFileInfo(filePath).absolutePath());
+        if (!file.open(mode, PrivateFiles::filePermissions))
             return;
     }
     file.write(bytes);
@@ -46,6 +48,16 @@ void write(const QString &message)
     line += message.toUtf8();
     line += '\n';
     logQueue().async([filePath = path(), line = std::move(line)] { appendToFile(filePath, line); });
+}
+
+void rotateIfNeeded(const QString &filePath)
+{
+    const QFileInfo info(filePath);
+    if (!info.exists() || info.size() <= rotationSize)
+        return;
+    const QString rotated = filePath + u".1";
+    QFile::remove(rotated);
+    QFile::rename(filePath, rotated);
 }
 
 void drain()

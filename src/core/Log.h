@@ -7,8 +7,15 @@
 // summaries, never clip contents. Safe to call from any thread.
 namespace Log {
 
+// A log past this size is moved to "<name>.1" (replacing an older one) before the next line.
+constexpr qint64 rotationSize = 5 * 1024 * 1024;
+
 // The log file's path.
 QString path();
+
+// Moves the log file at the path aside once it is larger than rotationSize. Shared by the
+// MCP access log; errors are ignored.
+void rotateIfNeeded(const QString &filePath);
 
 // Returns at once; the line is appended later on the log's own serial queue, in call order.
 // File errors are swallowed: logging never fails the caller.

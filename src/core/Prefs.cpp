@@ -3,6 +3,7 @@
 #include "Defaults.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -33,9 +34,8 @@ bool plainBool(const QString &key)
     }
 }
 
-std::optional<QStringList> textList(const QString &key)
+std::optional<QStringList> textListOf(const QVariant &value)
 {
-    const QVariant value = stored(key);
     if (value.typeId() == QMetaType::QStringList)
         return value.toStringList();
     if (value.typeId() != QMetaType::QVariantList)
@@ -47,6 +47,11 @@ std::optional<QStringList> textList(const QString &key)
         list.append(item.toString());
     }
     return list;
+}
+
+std::optional<QStringList> textList(const QString &key)
+{
+    return textListOf(stored(key));
 }
 
 QString text(const QString &key)
@@ -67,21 +72,42 @@ void storeList(const QString &key, const QStringList &list)
     Defaults::shared().setValue(key, list);
 }
 
+// A read-modify-write of a list of text, starting from what the file holds now (the other
+// process may have added to it). `change` may leave the list as it is.
+void updateList(const QString &key, const std::function<void(QStringList &)> &change)
+{
+    Defaults::shared().update(key, [&](const QVariant &stored) {
+        QStringList list = textListOf(stored).value_or(QStringList());
+        change(list);
+        return QVariant(list);
+    });
+}
+
 // Appends each new name to "mcpClients", keeping the last 30; one write for all of them.
 void noteClients(const QStringList &names)
 {
-    QStringList clients = Prefs::mcpClients();
-    bool changed = false;
-    for (const QString &name : names) {
-        if (clients.contains(name))
-            continue;
-        clients.append(name);
-        if (clients.size() > maxRememberedClients)
-            clients = clients.mid(clients.size() - maxRememberedClients);
-        changed = true;
-    }
-    if (changed)
-        storeList(PrefKey::mcpClients, clients);
+    const QStringList current = Prefs::mcpClients();
+    if (std::all_of(names.cbegin(), names.cend(), [&](const QString &name) { return current.contains(name); }))
+        return;
+    updateList(PrefKey::mcpClients, [&](QStringList &clients) {
+        for (const QString &name : names) {
+            if (clients.contains(name))
+                continue;
+            clients.append(name);
+            if (clients.size() > maxRememberedClients)
+                clients = clients.mid(clients.size() - maxRememberedClients);
+        }
+    });
+}
+
+// Adds or removes names in the allowed set, starting from the file; stored sorted.
+void updateAllowedClients(const std::function<void(QSet<QString> &)> &change)
+{
+    updateList(PrefKey::mcpAllowedClients, [&](QStringList &list) {
+        QSet<QString> allowed(list.cbegin(), list.cend());
+        change(allowed);
+        list = sorted(allowed);
+    });
 }
 
 } // namespace
@@ -138,15 +164,32 @@ QStringList defaultIgnoredApps()
         QStringLiteral("in.sinew.Enpass-Desktop"),
         QStringLiteral("com.nordpass.macos.NordPass"),
         QStringLiteral("com.proton.pass.electron"),
-        // The same password managers as Linux desktops name them.
-        QStringLiteral("org.keepassxc.KeePassXC"),
-        QStringLiteral("keepassxc"),
-        QStringLiteral("bitwarden"),
-        QStringLiteral("1password"),
-        QStringLiteral("org.gnome.seahorse.Application"),
-        QStringLiteral("org.kde.kwalletmanager5"),
+        // The password managers as Linux desktops name them: desktop-entry ids, and window
+        // classes for windows no entry maps (compared ignoring case).
+        QStringLiteral("org.keepassxc.KeePassXC"),        // KeePassXC: desktop entry
+        QStringLiteral("keepassxc"),                      // KeePassXC: window class
+        QStringLiteral("keepassx"),                       // KeePassX
+        QStringLiteral("keepass2"),                       // KeePass 2: desktop entry and class
+        QStringLiteral("bitwarden"),                      // Bitwarden: desktop entry and class
+        QStringLiteral("1password"),                      // 1Password: desktop entry and class
+        QStringLiteral("org.gnome.World.Secrets"),        // GNOME Secrets
+        QStringLiteral("org.gnome.PasswordSafe"),         // GNOME Secrets' former id
+        QStringLiteral("org.gnome.seahorse.Application"), // Passwords and Keys
+        QStringLiteral("seahorse"),
+        QStringLiteral("org.kde.kwalletmanager5"),        // KDE Wallet Manager
         QStringLiteral("org.kde.kwalletmanager"),
+        QStringLiteral("kwalletmanager5"),
+        QStringLiteral("qtpass"),                         // QtPass
+        QStringLiteral("enpass"),
+        QStringLiteral("nordpass"),
+        QStringLiteral("proton-pass"),
+        QStringLiteral("proton pass"),
     };
+}
+
+bool isIgnoredApp(const QStringList &ignoredApps, const QString &appId)
+{
+    return ignoredApps.contains(appId, Qt::CaseInsensitive);
 }
 
 QStringList ignoredApps()
@@ -202,11 +245,10 @@ void setMcpAllowedClients(const QSet<QString> &names)
 
 void toggleMCPClient(const QString &name)
 {
-    const QStringList current = mcpAllowedClients();
-    QSet<QString> allowed(current.cbegin(), current.cend());
-    if (!allowed.remove(name))
-        allowed.insert(name);
-    setMcpAllowedClients(allowed);
+    updateAllowedClients([&](QSet<QString> &allowed) {
+        if (!allowed.remove(name))
+            allowed.insert(name);
+    });
 }
 
 QStringList mcpClients()
@@ -221,11 +263,10 @@ void noteMCPClient(const QString &name)
 
 void allowMCPClients(const QStringList &names)
 {
-    const QStringList current = mcpAllowedClients();
-    QSet<QString> allowed(current.cbegin(), current.cend());
-    for (const QString &name : names)
-        allowed.insert(name);
-    setMcpAllowedClients(allowed);
+    updateAllowedClients([&](QSet<QString> &allowed) {
+        for (const QString &name : names)
+            allowed.insert(name);
+    });
     noteClients(names);
 }
 

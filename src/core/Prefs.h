@@ -59,6 +59,9 @@ QuickPasteModifiers quickPasteModifiers();
 // The app ids whose copies are never saved and never shown to AI tools.
 QStringList defaultIgnoredApps();
 QStringList ignoredApps();
+// Whether the app id is in the list, ignoring case: without a desktop entry an app's id is
+// its window class ("KeePassXC" where the entry says "keepassxc").
+bool isIgnoredApp(const QStringList &ignoredApps, const QString &appId);
 void setIgnoredApps(const QSet<QString> &appIds); // stored sorted
 void resetIgnoredApps();                          // removes the key: the default list again
 

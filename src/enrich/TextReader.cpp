@@ -39,7 +39,7 @@ void TextReader::catchUp()
 
 void TextReader::queueReading(const Clip &clip)
 {
-    const QString file = m_store.blobsDirectory() + u'/' + *clip.imageFile;
+    const QString file = m_store.imagePath(clip).value_or(QString());
     m_queue.async([this, clip, file] {
         if (m_stopping)
             return;

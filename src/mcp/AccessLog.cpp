@@ -1,10 +1,11 @@
 #include "AccessLog.h"
 
 #include "core/Graphemes.h"
+#include "core/Log.h"
 #include "core/Paths.h"
+#include "core/PrivateFiles.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -65,31 +66,24 @@ QByteArray AccessLog::line(const QString &tool, const QJsonObject &arguments, co
         {QStringLiteral("client"), client},
         {QStringLiteral("outcome"), outcome},
         {QStringLiteral("time"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate)},
-        {QStringLiteral("tool"), tool},
+        {QStringLiteral("tool"), graphemePrefix(tool, maxArgumentValueLength)},
     };
-    return QJsonDocument(entry).toJson(QJsonDocument::Compact);
+    // Readers of this log expect forward slashes escaped, as most JSON writers do; Qt's
+    // never does. A slash can only stand inside a string here, where "\/" means the same.
+    return QJsonDocument(entry).toJson(QJsonDocument::Compact).replace("/", "\\/");
 }
 
 void AccessLog::audit(const QString &tool, const QJsonObject &arguments, const QString &client,
                       const QString &outcome)
 {
     const QByteArray entry = line(tool, arguments, client, outcome) + '\n';
-    rotateIfNeeded();
+    Log::rotateIfNeeded(m_path);
     QFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        QDir().mkpath(QFileInfo(m_path).absolutePath());
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Append;
+    if (!file.open(mode, PrivateFiles::filePermissions)) {
+        PrivateFiles::makeFolder(QFileInfo(m_path).absolutePath());
+        if (!file.open(mode, PrivateFiles::filePermissions))
             return;
     }
     file.write(entry);
-}
-
-void AccessLog::rotateIfNeeded()
-{
-    const QFileInfo info(m_path);
-    if (!info.exists() || info.size() <= rotationSize)
-        return;
-    const QString rotated = m_path + u".1";
-    QFile::remove(rotated);
-    QFile::rename(m_path, rotated);
 }

@@ -9,7 +9,6 @@
 // it passes 5 MiB. Every file error is ignored.
 class AccessLog {
 public:
-    static constexpr qint64 rotationSize = 5 * 1024 * 1024;
 
     explicit AccessLog(QString path);
 
@@ -25,7 +24,5 @@ public:
     QString path() const { return m_path; }
 
 private:
-    void rotateIfNeeded();
-
     QString m_path;
 };

@@ -17,6 +17,8 @@ namespace {
 constexpr qsizetype previewLength = 200;
 constexpr int largestImageSide = 1568;
 
+// Names (app, pane, project) get the pattern pass only: judged as bare secrets, ordinary
+// project names such as "api-v2-2025" would be blanked.
 void insertIfPresent(QJsonObject &object, const QString &key, const std::optional<QString> &value)
 {
     if (value && !value->isEmpty())
@@ -47,7 +49,9 @@ QJsonObject summary(const Clip &clip)
         {QStringLiteral("kind"), kind(clip)},
         {QStringLiteral("copied"), clip.lastUsedAt.toUTC().toString(Qt::ISODate)},
     };
-    insertIfPresent(object, QStringLiteral("title"), clip.title);
+    // A title is written from the clip's content, so it can be a secret on its own.
+    if (clip.title && !clip.title->isEmpty())
+        object.insert(QStringLiteral("title"), Redactor::redact(*clip.title));
     if (clip.sourceName)
         object.insert(QStringLiteral("app"), Redactor::redactFormats(*clip.sourceName));
     if (clip.pinned)
@@ -68,14 +72,14 @@ QJsonObject summary(const Clip &clip)
         object.insert(QStringLiteral("size"), QString(QString::number(clip.imageWidth.value_or(0)) + u'x' +
                                                           QString::number(clip.imageHeight.value_or(0))));
         if (clip.ocrText && !clip.ocrText->isEmpty()) {
-            const QString read = Redactor::redactFormats(graphemePrefix(*clip.ocrText, previewSource));
+            const QString read = Redactor::redact(graphemePrefix(*clip.ocrText, previewSource));
             object.insert(QStringLiteral("text_in_image"), graphemePrefix(read, previewLength));
         }
         break;
     case Clip::Kind::files: {
         QJsonArray files;
         for (const QString &path : clip.filePaths())
-            files.append(Redactor::redactFormats(path));
+            files.append(Redactor::redact(path));
         object.insert(QStringLiteral("files"), files);
         break;
     }
@@ -98,10 +102,12 @@ std::optional<QByteArray> downscaledPNG(const QString &path)
 
     QBuffer source;
     source.setData(bytes);
-    QImageReader reader(&source);
+    // Whatever the file holds goes out labelled as a PNG: only a PNG does.
+    QImageReader reader(&source, "png");
+    reader.setDecideFormatFromContent(false);
     const QImage image = reader.read();
     if (image.isNull())
-        return bytes;
+        return std::nullopt;
     const int longer = std::max(image.width(), image.height());
     if (longer <= largestImageSide)
         return bytes;

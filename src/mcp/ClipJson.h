@@ -23,8 +23,8 @@ QJsonObject summary(const Clip &clip);
 QString jsonString(const QJsonObject &object);
 
 // The image file's PNG bytes for the tool: at most 1568 pixels on the longer side; the
-// file's own bytes when it is that small or cannot be decoded; none when the file cannot
-// be read or the smaller image cannot be encoded.
+// file's own bytes when it is that small; none when the file cannot be read, is not a PNG,
+// or the smaller image cannot be encoded.
 std::optional<QByteArray> downscaledPNG(const QString &path);
 
 } // namespace ClipJson

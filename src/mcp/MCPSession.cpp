@@ -69,6 +69,82 @@ bool isPlausibleJsonText(const QByteArray &bytes)
     return !decoder.hasError();
 }
 
+// Skips one JSON value starting at `at` (the line already parsed, so it is well formed);
+// returns where it ends.
+qsizetype skipValue(const QByteArray &line, qsizetype at)
+{
+    int depth = 0;
+    bool inString = false;
+    for (; at < line.size(); ++at) {
+        const char c = line[at];
+        if (inString) {
+            if (c == '\\')
+                ++at;
+            else if (c == '"')
+                inString = false;
+            if (!inString && depth == 0)
+                return at + 1;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            if (depth == 0)
+                return at;
+            if (--depth == 0)
+                return at + 1;
+        } else if (depth == 0 && (c == ',' || c == ' ' || c == '\t' || c == '\r')) {
+            return at;
+        }
+    }
+    return at;
+}
+
+// The text of the top-level member "id" exactly as the line writes it (the last one, as
+// the parser keeps); none when there is no such member. A number read into a double loses
+// digits (12345678901234567890), so a numeric id is echoed from this text.
+std::optional<QByteArray> rawId(const QByteArray &line)
+{
+    std::optional<QByteArray> found;
+    const auto skipSpace = [&line](qsizetype at) {
+        while (at < line.size() && (line[at] == ' ' || line[at] == '\t' || line[at] == '\r'))
+            ++at;
+        return at;
+    };
+    qsizetype at = skipSpace(0);
+    if (at >= line.size() || line[at] != '{')
+        return std::nullopt;
+    at = skipSpace(at + 1);
+    while (at < line.size() && line[at] == '"') {
+        const qsizetype keyEnd = skipValue(line, at);
+        const QJsonDocument key = QJsonDocument::fromJson('[' + line.mid(at, keyEnd - at) + ']');
+        at = skipSpace(keyEnd);
+        if (at >= line.size() || line[at] != ':')
+            return std::nullopt;
+        const qsizetype valueStart = skipSpace(at + 1);
+        const qsizetype valueEnd = skipValue(line, valueStart);
+        if (key.array().first().toString() == u"id")
+            found = line.mid(valueStart, valueEnd - valueStart);
+        at = skipSpace(valueEnd);
+        if (at < line.size() && line[at] == ',')
+            at = skipSpace(at + 1);
+    }
+    return found;
+}
+
+// The reply as one line; a numeric id is written as the request wrote it.
+QByteArray serialiseReply(QJsonObject reply, const std::optional<QByteArray> &idText)
+{
+    const QJsonValue id = reply.value(QStringLiteral("id"));
+    if (!id.isDouble() || !idText || QJsonDocument::fromJson('[' + *idText + ']').array().first() != id)
+        return serialise(reply);
+    reply.remove(QStringLiteral("id"));
+    // Key order is free: the id goes first.
+    return "{\"id\":" + *idText + ',' + serialise(reply).mid(1);
+}
+
 // The line's JSON value. QJsonDocument reads only objects and arrays at the top level, so
 // a lone number, text or literal is read as the single element of an array around it.
 std::optional<QJsonValue> parseJson(const QByteArray &line)
@@ -121,7 +197,7 @@ std::optional<QByteArray> MCPSession::handleLine(const QByteArray &line)
     const std::optional<QJsonObject> reply = handle(message->toObject());
     if (!reply)
         return std::nullopt;
-    return serialise(*reply);
+    return serialiseReply(*reply, rawId(line));
 }
 
 std::optional<QJsonObject> MCPSession::handle(const QJsonObject &request)

@@ -10,13 +10,20 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonDocument>
+#include <QSet>
+
+#include <functional>
 
 namespace {
 
 using Handler = Result<QJsonObject> (*)(ToolContext &, const QJsonObject &);
 
 constexpr int listingReadLimit = 300;
+constexpr int listingPageSize = 25;
+constexpr qsizetype maxQueryLength = 1000;
+constexpr qsizetype maxQueryWords = 32;
 constexpr qsizetype maxIdLength = 64;
 constexpr qsizetype maxFullText = 50000;
 constexpr qsizetype maxSavedBytes = 1000000;
@@ -46,6 +53,14 @@ QString withoutTrailingLineBreaks(QString text)
     return text;
 }
 
+// Whether blanking would change the text. A text longer than the blanking examines is not
+// judged (the cut alone would count as a change): guessing all of such a text is no way
+// to learn a secret.
+bool looksSecret(const QString &text)
+{
+    return graphemeCount(text) <= Redactor::maxExamined && Redactor::containsSecret(text);
+}
+
 void notifyChanged(ToolContext &context)
 {
     if (context.notifier)
@@ -70,37 +85,51 @@ Store::Query query(const QJsonValue &kind, const QString &search, bool pinnedFir
 }
 
 // Clips copied in ignored apps are invisible to AI tools.
-QList<Clip> visible(const QList<Clip> &clips)
+bool isVisible(const Clip &clip, const QStringList &ignoredApps)
 {
-    const QStringList ignored = Prefs::ignoredApps();
+    return !clip.sourceBundleID || !Prefs::isIgnoredApp(ignoredApps, *clip.sourceBundleID);
+}
+
+// An empty app keeps every clip; otherwise part of the app's name or its whole id, in any
+// case. `app` comes lower-cased already.
+bool isFromApp(const Clip &clip, const QString &app)
+{
+    return app.isEmpty() || (clip.sourceName && clip.sourceName->toLower().contains(app)) ||
+           (clip.sourceBundleID && clip.sourceBundleID->toLower() == app);
+}
+
+// The first `wanted` clips of the request that `keep` accepts, out of at most 300 read.
+// They are read a page at a time, each page its own short read, so the database is never
+// held while clips are blanked and matched (the app's saves wait for every read). A clip
+// that moves between pages is listed once.
+Result<QList<Clip>> collect(Store &store, Store::Query request, int wanted,
+                            const std::function<bool(const Clip &)> &keep)
+{
     QList<Clip> kept;
-    for (const Clip &clip : clips) {
-        if (!clip.sourceBundleID || !ignored.contains(*clip.sourceBundleID))
-            kept.append(clip);
+    QSet<QString> seen;
+    for (int offset = 0; offset < listingReadLimit && kept.size() < wanted; offset += listingPageSize) {
+        request.offset = offset;
+        request.limit = std::min(listingPageSize, listingReadLimit - offset);
+        const Result<QList<Clip>> page = store.list(request);
+        if (!page)
+            return page.error();
+        for (const Clip &clip : page.value()) {
+            if (kept.size() < wanted && !seen.contains(clip.id) && keep(clip))
+                kept.append(clip);
+            seen.insert(clip.id);
+        }
+        if (page.value().size() < request.limit)
+            break;
     }
     return kept;
 }
 
-QList<Clip> filterByApp(const QList<Clip> &clips, const QString &app)
-{
-    const QString wanted = app.toLower();
-    if (wanted.isEmpty())
-        return clips;
-    QList<Clip> kept;
-    for (const Clip &clip : clips) {
-        if ((clip.sourceName && clip.sourceName->toLower().contains(wanted)) ||
-            (clip.sourceBundleID && clip.sourceBundleID->toLower() == wanted))
-            kept.append(clip);
-    }
-    return kept;
-}
-
-QJsonObject listing(const QList<Clip> &clips, int limit)
+QJsonObject listing(const QList<Clip> &clips)
 {
     if (clips.isEmpty())
         return MCPServer::text(QStringLiteral("No clips found."));
     QJsonArray summaries;
-    for (const Clip &clip : clips.mid(0, limit))
+    for (const Clip &clip : clips)
         summaries.append(ClipJson::summary(clip));
     return MCPServer::text(ClipJson::jsonString({{QStringLiteral("clips"), summaries}}));
 }
@@ -114,7 +143,7 @@ Result<std::optional<Clip>> lookup(ToolContext &context, const QJsonObject &argu
     Result<std::optional<Clip>> found = context.store.clip(id.toString());
     if (!found || !found.value())
         return found;
-    if (visible({*found.value()}).isEmpty())
+    if (!isVisible(*found.value(), Prefs::ignoredApps()))
         return std::optional<Clip>();
     return found;
 }
@@ -135,30 +164,37 @@ Result<QJsonObject> withClip(ToolContext &context, const QJsonObject &arguments,
 Result<QJsonObject> searchClips(ToolContext &context, const QJsonObject &arguments)
 {
     const QString words = trimSpacesAndTabs(textArgument(arguments, QStringLiteral("query")));
+    // Every word costs a full-text term and a pass over each clip read: a query of
+    // megabytes held the database for a minute. (The size test spares counting the
+    // characters of such a query.)
+    if (words.size() > 4 * maxQueryLength || graphemeCount(words) > maxQueryLength ||
+        Redactor::tokens(words).size() > maxQueryWords)
+        return MCPServer::error(QStringLiteral("query is too long (1,000 characters and 32 words at most)."));
     Store::Query request = query(arguments.value(QStringLiteral("kind")), words, true);
     if (const QString project = textArgument(arguments, QStringLiteral("project")); !project.isEmpty())
         request.project = project;
-    Result<QList<Clip>> found = context.store.list(request);
-    if (!found)
-        return found.error();
-    QList<Clip> shown;
-    for (const Clip &clip : visible(found.value())) {
-        if (MCPTools::matchesAfterRedaction(clip, words))
-            shown.append(clip);
-    }
-    shown = filterByApp(shown, textArgument(arguments, QStringLiteral("app")));
-    return listing(shown, MCPTools::limit(arguments, 20));
+    const QStringList ignoredApps = Prefs::ignoredApps();
+    const QString app = textArgument(arguments, QStringLiteral("app")).toLower();
+    const Result<QList<Clip>> shown =
+        collect(context.store, request, MCPTools::limit(arguments, 20), [&](const Clip &clip) {
+            return isVisible(clip, ignoredApps) && MCPTools::matchesAfterRedaction(clip, words) && isFromApp(clip, app);
+        });
+    if (!shown)
+        return shown.error();
+    return listing(shown.value());
 }
 
 Result<QJsonObject> recentClips(ToolContext &context, const QJsonObject &arguments)
 {
+    const QStringList ignoredApps = Prefs::ignoredApps();
     Store::Query request = query(arguments.value(QStringLiteral("kind")), QString(), false);
     // Only previews are shown: a huge clip must not be read whole for them.
     request.preview = int(ClipJson::previewSource);
-    Result<QList<Clip>> found = context.store.list(request);
-    if (!found)
-        return found.error();
-    return listing(visible(found.value()), MCPTools::limit(arguments, 10));
+    const Result<QList<Clip>> shown = collect(context.store, request, MCPTools::limit(arguments, 10),
+                                              [&](const Clip &clip) { return isVisible(clip, ignoredApps); });
+    if (!shown)
+        return shown.error();
+    return listing(shown.value());
 }
 
 Result<QJsonObject> imageResult(ToolContext &context, const Clip &clip, QJsonObject content)
@@ -169,7 +205,7 @@ Result<QJsonObject> imageResult(ToolContext &context, const Clip &clip, QJsonObj
         return MCPServer::text(ClipJson::jsonString(content));
     }
     if (!clip.ocrText->isEmpty())
-        content.insert(QStringLiteral("text_in_image"), Redactor::redactFormats(*clip.ocrText));
+        content.insert(QStringLiteral("text_in_image"), Redactor::redact(*clip.ocrText));
     if (Redactor::containsSecret(*clip.ocrText)) {
         content.insert(QStringLiteral("image"),
                        QStringLiteral("withheld: it contains text that looks like a password or key"));
@@ -177,9 +213,8 @@ Result<QJsonObject> imageResult(ToolContext &context, const Clip &clip, QJsonObj
     }
     QJsonArray items{QJsonObject{{QStringLiteral("type"), QStringLiteral("text")},
                                  {QStringLiteral("text"), ClipJson::jsonString(content)}}};
-    if (clip.imageFile) {
-        if (const std::optional<QByteArray> png =
-                ClipJson::downscaledPNG(context.store.blobsDirectory() + u'/' + *clip.imageFile)) {
+    if (const std::optional<QString> path = context.store.imagePath(clip)) {
+        if (const std::optional<QByteArray> png = ClipJson::downscaledPNG(*path)) {
             items.append(QJsonObject{{QStringLiteral("type"), QStringLiteral("image")},
                                      {QStringLiteral("data"), QString::fromLatin1(png->toBase64())},
                                      {QStringLiteral("mimeType"), QStringLiteral("image/png")}});
@@ -238,6 +273,14 @@ Result<QJsonObject> saveClip(ToolContext &context, const QJsonObject &arguments)
     if (text.toUtf8().size() > maxSavedBytes)
         return MCPServer::error(QStringLiteral("text is too long (1 MB at most)."));
     text = withoutTrailingLineBreaks(text);
+    // Line breaks alone would be an empty clip.
+    if (text.isEmpty())
+        return MCPServer::error(QStringLiteral("text is empty."));
+    // Refused before the duplicate lookup: "already in Snipwell" for a guessed password
+    // would confirm that the user has it, even where the tool may not see that clip.
+    if (looksSecret(text))
+        return MCPServer::error(
+            QStringLiteral("Snipwell does not save text that looks like a password or key for AI tools."));
 
     Clip clip = Clip::make(Clip::Kind::text, text, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
                            context.client + u" (AI tool)", false, QDateTime::currentDateTimeUtc());
@@ -253,7 +296,7 @@ Result<QJsonObject> saveClip(ToolContext &context, const QJsonObject &arguments)
 }
 
 // The clip as clipboard content: text without its trailing line breaks, the image file
-// decoded, or the file list. None when the image cannot be read.
+// when it is a PNG, or the file list. None when the image cannot be read.
 std::optional<platform::ClipboardContent> clipboardContent(const Store &store, const Clip &clip)
 {
     platform::ClipboardContent content;
@@ -264,10 +307,13 @@ std::optional<platform::ClipboardContent> clipboardContent(const Store &store, c
         return content;
     case Clip::Kind::image: {
         content.kind = platform::ClipboardContent::Kind::image;
-        QFile file(store.blobsDirectory() + u'/' + clip.imageFile.value_or(QString()));
-        if (!clip.imageFile || !file.open(QIODevice::ReadOnly))
+        const std::optional<QString> path = store.imagePath(clip);
+        QFile file(path.value_or(QString()));
+        if (!path || !file.open(QIODevice::ReadOnly))
             return std::nullopt;
         content.png = file.readAll();
+        if (QImage::fromData(content.png, "PNG").isNull())
+            return std::nullopt;
         return content;
     }
     case Clip::Kind::files:
@@ -416,17 +462,20 @@ int limit(const QJsonObject &arguments, int fallback)
 
 bool matchesAfterRedaction(const Clip &clip, const QString &query)
 {
+    // Each field is blanked on its own, exactly as the tool receives it.
+    // A files clip's text is its paths, which the tool sees one by one.
     QStringList parts;
-    if (clip.text)
+    if (clip.kind == Clip::Kind::files) {
+        for (const QString &path : clip.filePaths())
+            parts << Redactor::redact(path);
+    } else if (clip.text) {
         parts << Redactor::redact(*clip.text);
+    }
     if (clip.ocrText)
-        parts << Redactor::redactFormats(*clip.ocrText);
+        parts << Redactor::redact(*clip.ocrText);
     if (clip.title)
-        parts << Redactor::redactFormats(*clip.title);
-    QString visibleText = parts.join(u' ');
-    if (clip.kind == Clip::Kind::files)
-        visibleText += u' ' + clip.filePaths().join(u' ');
-    return Redactor::queryMatches(query, visibleText);
+        parts << Redactor::redact(*clip.title);
+    return Redactor::queryMatches(query, parts.join(u' '));
 }
 
 } // namespace MCPTools

@@ -1,5 +1,11 @@
 #include "ClipRow.h"
 
+#include "core/Log.h"
+
+#include <QSet>
+
+#include <mutex>
+
 namespace {
 
 Error decodingError(const QString &what)
@@ -18,6 +24,22 @@ int digits(const QString &text, int from, int count)
         value = value * 10 + (c - u'0');
     }
     return value;
+}
+
+// Logs a row left out of a fetch, once per row and process: lists are read again and
+// again, and the log must not fill with the same line.
+void noteSkipped(const QString &id, const Error &error)
+{
+    static std::mutex mutex;
+    static QSet<QString> logged;
+    const QString name = id.isEmpty() ? QStringLiteral("(no id)") : id;
+    {
+        std::lock_guard lock(mutex);
+        if (logged.contains(name))
+            return;
+        logged.insert(name);
+    }
+    Log::write(u"skipped clip " + name + u": " + error.text);
 }
 
 } // namespace
@@ -113,8 +135,10 @@ Result<QList<Clip>> readAll(Statement &statement)
         if (!row.value())
             return clips;
         Result<Clip> clip = read(statement);
-        if (!clip)
-            return clip.error();
+        if (!clip) {
+            noteSkipped(statement.text("id"), clip.error());
+            continue;
+        }
         clips.append(std::move(clip).value());
     }
 }

@@ -15,7 +15,8 @@ std::optional<QDateTime> parseDate(const QString &text);
 // required column missing or NULL, a malformed date).
 Result<Clip> read(const Statement &row);
 
-// Every clip the statement yields; one undecodable row fails the whole fetch.
+// Every clip the statement yields. A row that cannot be decoded (a kind from a newer
+// version, say) is left out and logged once, so the rest of the history still lists.
 Result<QList<Clip>> readAll(Statement &statement);
 
 // Inserts the clip as a new row.

@@ -2,14 +2,21 @@
 
 #include "ClipRow.h"
 #include "Schema.h"
+#include "core/FileDescriptor.h"
 #include "core/Paths.h"
+#include "core/PrivateFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 
-#include <filesystem>
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -42,15 +49,33 @@ Result<void> deleteClips(Connection &connection, const QList<Clip> &clips)
                           QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact)));
 }
 
+// Writes the whole file (private to the user), or fails with the system's reason (a full
+// disk says so) and leaves no partial file behind.
 Result<void> writeImageFile(const QString &path, const QByteArray &bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        return Error{u"could not write the image file " + path + u": " + file.errorString()};
-    return {};
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    int reason = errno;
+    if (fd >= 0) {
+        const bool written = writeAll(fd, bytes);
+        reason = errno;
+        // A full disk may show only when the data is flushed at close.
+        const bool closed = ::close(fd) == 0;
+        if (written && closed)
+            return {};
+        if (written)
+            reason = errno;
+        ::unlink(native.constData());
+    }
+    return Error{u"could not write the image file " + path + u": " + qt_error_string(reason)};
 }
 
 } // namespace
+
+bool Store::isBusy(const Error &error)
+{
+    return error.code == SQLITE_BUSY || error.code == SQLITE_LOCKED;
+}
 
 QString Store::defaultDirectory()
 {
@@ -65,12 +90,14 @@ Store::Store(std::unique_ptr<Database> database, QString blobs, int maxClips)
 Result<std::unique_ptr<Store>> Store::open(const QString &directory, int maxClips)
 {
     const QString blobs = directory + u"/blobs";
-    std::error_code failure;
-    std::filesystem::create_directories(blobs.toStdString(), failure);
-    if (failure)
-        return Error{u"could not create the folder " + blobs + u": " + QString::fromStdString(failure.message())};
+    if (!PrivateFiles::makeFolder(blobs))
+        return Error{u"could not create the folder " + blobs + u": " + QString::fromLocal8Bit(std::strerror(errno))};
 
-    Result<std::unique_ptr<Database>> database = Database::open(directory + u"/snipwell.sqlite", busyTimeoutMs);
+    // SQLite would create the file readable by everyone; its journal takes the file's mode.
+    const QString databasePath = directory + u"/snipwell.sqlite";
+    if (QFile file(databasePath); !file.exists())
+        (void)file.open(QIODevice::WriteOnly, PrivateFiles::filePermissions);
+    Result<std::unique_ptr<Database>> database = Database::open(databasePath, busyTimeoutMs);
     if (!database)
         return database.error();
     if (Result<void> migrated = database.value()->migrate(Schema::migrations()); !migrated)
@@ -107,7 +134,10 @@ Result<QList<Clip>> Store::trim(Connection &connection)
 
 Result<Store::Added> Store::add(Clip clip, const std::optional<QByteArray> &imageBytes)
 {
-    return m_database->write<Added>([&](Connection &connection) -> Result<Added> {
+    // The image file is written inside the transaction, before the row: when the row
+    // does not commit, the file must not stay behind without a clip.
+    std::optional<QString> writtenFile;
+    Result<Added> added = m_database->write<Added>([&](Connection &connection) -> Result<Added> {
         Result<QList<Clip>> existing = clipsOf(connection.statement(QStringLiteral("SELECT * FROM clip WHERE hash = ?"), clip.hash));
         if (!existing)
             return existing.error();
@@ -117,6 +147,7 @@ Result<Store::Added> Store::add(Clip clip, const std::optional<QByteArray> &imag
                 clip.imageFile = clip.id + u".png";
                 if (Result<void> written = writeImageFile(m_blobs + u'/' + *clip.imageFile, *imageBytes); !written)
                     return written.error();
+                writtenFile = m_blobs + u'/' + *clip.imageFile;
             }
             if (Result<void> inserted = ClipRow::insert(connection, clip); !inserted)
                 return inserted.error();
@@ -146,6 +177,9 @@ Result<Store::Added> Store::add(Clip clip, const std::optional<QByteArray> &imag
             return updated.error();
         return Added{moved, {}};
     });
+    if (!added && writtenFile)
+        QFile::remove(*writtenFile);
+    return added;
 }
 
 Result<void> Store::touch(const QString &id, const QDateTime &time)
@@ -297,9 +331,15 @@ Result<QList<Clip>> Store::clipsWithShortcuts()
 void Store::removeFiles(const QList<Clip> &clips) const
 {
     for (const Clip &clip : clips) {
-        // Only a plain file name inside the blob folder: a stored name never reaches outside it.
-        if (!clip.imageFile || clip.imageFile->isEmpty() || QFileInfo(*clip.imageFile).fileName() != *clip.imageFile)
-            continue;
-        QFile::remove(m_blobs + u'/' + *clip.imageFile);
+        if (const std::optional<QString> path = imagePath(clip))
+            QFile::remove(*path);
     }
+}
+
+std::optional<QString> Store::imagePath(const Clip &clip) const
+{
+    const QString name = clip.imageFile.value_or(QString());
+    if (name.isEmpty() || name == u"." || name == u".." || name.contains(u'/'))
+        return std::nullopt;
+    return m_blobs + u'/' + name;
 }

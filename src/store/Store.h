@@ -26,6 +26,7 @@ public:
         std::optional<QString> project; // only clips of this project
         QString search;                 // typed words; empty: no word filter
         int limit = 1000;
+        int offset = 0;                 // rows skipped before the first one listed
         bool pinnedFirst = true;
         // When above 0, texts (and text found in images) are read only up to this many
         // characters and rich text not at all: enough for a listing, and a huge clip costs
@@ -70,6 +71,10 @@ public:
     // The most AI-saved clips kept by trimming.
     static constexpr int aiClipCap = 200;
 
+    // Whether the error is another connection holding the database past the busy timeout:
+    // the same operation may well succeed later.
+    static bool isBusy(const Error &error);
+
     // The data folder (SNIPWELL_DATA_DIR, else ~/.local/share/Snipwell).
     static QString defaultDirectory();
 
@@ -78,6 +83,9 @@ public:
     static Result<std::unique_ptr<Store>> open(const QString &directory, int maxClips);
 
     QString blobsDirectory() const { return m_blobs; }
+    // The clip's image file in the blob folder; none when the clip names no file, or a name
+    // that is not a plain file name (a stored name never leads outside the folder).
+    std::optional<QString> imagePath(const Clip &clip) const;
     int maxClips() const;
 
     // Writing operations: one transaction each; a failure changes nothing.

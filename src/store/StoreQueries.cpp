@@ -133,7 +133,7 @@ Store::Request Store::request(const Query &query)
     if (!conditions.isEmpty())
         sql += u" WHERE " + conditions.join(u" AND ");
     sql += query.pinnedFirst ? orderPinnedFirst : orderByUse;
-    sql += u" LIMIT ?" + QString::number(parameter);
+    sql += u" LIMIT ?" + QString::number(parameter) + u" OFFSET ?" + QString::number(parameter + 1);
     return Request{query, sql, pattern};
 }
 
@@ -150,6 +150,7 @@ Result<QList<Clip>> Store::fetch(Connection &connection, const Request &request)
     if (request.pattern)
         statement.value().bind(++parameter, *request.pattern);
     statement.value().bind(++parameter, request.query.limit);
+    statement.value().bind(++parameter, request.query.offset);
     Result<QList<Clip>> clips = ClipRow::readAll(statement.value());
     // A pattern FTS5 refuses counts as no pattern: list as if nothing were typed.
     if (!clips && request.pattern && isPatternError(clips.error())) {

@@ -201,5 +201,65 @@ TEST_F(AppDelegateTest, theIslandFollowsTheQueueAndChangesFromAnotherProcess)
     QCoreApplication::processEvents();
     ASSERT_EQ(island.clips().first().text, u"A"_qs);
     m_notifier.announce();
-    EXPECT_EQ(island.clips().first().text, u"saved by an AI tool"_qs);
+    EXPECT_TRUE(waitUntil([&] { return island.clips().first().text == u"saved by an AI tool"_qs; }, 3000));
+}
+
+// Guards against: the running app keeping the shortcuts it read at launch when the user
+// (or another process) changed them in the preferences file.
+TEST_F(AppDelegateTest, shortcutsWrittenByAnotherProcessAreGrabbedAgain)
+{
+    ASSERT_TRUE(m_delegate->prefsWatcher());
+    QProcess helper;
+    helper.start(QStringLiteral(SNIPWELL_TEST_HELPER),
+                 {u"prefs-set"_qs, PrefKey::shortcutIsland, u"\"4352:40\""_qs}); // Ctrl+Super+K
+    ASSERT_TRUE(helper.waitForFinished(10000));
+    ASSERT_EQ(helper.exitCode(), 0);
+    EXPECT_TRUE(waitUntil([&] { return m_hotKeys.press(keyK, ctrlSuper); }, 5000))
+        << "the new combination must be grabbed";
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(m_hotKeys.press(keyV, ctrlSuper)) << "the old one is let go";
+    EXPECT_EQ(logMessages().filter(u"preferences changed outside Snipwell: shortcut.island"_qs).size(), 1);
+}
+
+// Guards against: the history and logs of an earlier version staying readable by every
+// user of the machine.
+TEST_F(AppDelegateTest, launchMakesEarlierFilesPrivateAndSaysSoOnce)
+{
+    m_delegate.reset();
+    const QString oldImage = m_data.path() + u"/blobs/OLD.png";
+    {
+        QFile file(oldImage);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::setPermissions(oldImage, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                    QFile::ReadOther));
+    ASSERT_TRUE(QFile::setPermissions(m_data.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                         QFile::ReadOther | QFile::ExeOther));
+    clearLog();
+    launch();
+    EXPECT_EQ(fileMode(oldImage), 0600u);
+    EXPECT_EQ(fileMode(m_data.path()), 0700u);
+    const QString line = u"files and folders readable by this user only"_qs;
+    EXPECT_EQ(logMessages().filter(line).size(), 1);
+
+    m_delegate.reset();
+    clearLog();
+    launch();
+    EXPECT_TRUE(logMessages().filter(line).isEmpty()) << "nothing to do, nothing logged";
+}
+
+// Guards against: any local program making the app write a log line (and re-read) per
+// "changed" signal: 2,000 signals made 2,000 lines.
+TEST_F(AppDelegateTest, aBurstOfChangedSignalsIsOneReread)
+{
+    const QString line = u"history changed by an AI tool"_qs;
+    for (int i = 0; i < 2000; ++i)
+        m_notifier.announce();
+    EXPECT_TRUE(waitUntil([&] { return logMessages().contains(line); }, 3000));
+    waitUntil([] { return false; }, 600); // time for anything else the burst would bring
+    EXPECT_EQ(logMessages().filter(line).size(), 1);
+
+    m_notifier.announce();
+    EXPECT_TRUE(waitUntil([&] { return logMessages().filter(line).size() == 2; }, 3000))
+        << "a later change is read again";
 }

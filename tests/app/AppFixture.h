@@ -23,6 +23,8 @@
 #include "TestEnvironment.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 

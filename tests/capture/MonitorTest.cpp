@@ -8,7 +8,9 @@
 #include "TestEnvironment.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -99,6 +101,37 @@ TEST_F(MonitorTest, ignoredAppsAndMarkedContentAreSkipped)
     EXPECT_EQ(logMessages(), (QStringList{u"change 2: skipped, ignored app org.keepassxc.KeePassXC"_qs,
                                        u"change 3: skipped, marked x-kde-passwordManagerHint"_qs,
                                        u"change 4: skipped, marked org.nspasteboard.ConcealedType"_qs}));
+}
+
+// Guards against: password managers copied from because their window class, which is
+// their app id when no desktop entry names it, differs in case from the ignored list.
+TEST_F(MonitorTest, passwordManagersAreIgnoredByTheirRealWindowClassesInAnyCase)
+{
+    const struct {
+        const char *name;
+        const char *appId;
+    } cases[] = {
+        {"keepassxc_class", "KeePassXC"},   {"keepassxc_desktop_id", "org.keepassxc.KeePassXC"},
+        {"bitwarden_class", "Bitwarden"},   {"bitwarden_flatpak", "com.bitwarden.desktop"},
+        {"onepassword_class", "1Password"}, {"keepass2_desktop_id", "keepass2"},
+        {"gnome_secrets", "org.gnome.World.Secrets"}, {"qtpass_class", "QtPass"},
+        {"kwallet_manager", "org.kde.kwalletmanager5"}, {"seahorse", "org.gnome.seahorse.Application"},
+    };
+    int copies = 0;
+    for (const auto &c : cases) {
+        m_workspace.setFrontmost(platform::RunningApp{QString::fromLatin1(c.appId), u"Vault"_qs, 7, 2});
+        m_pasteboard.copy(textContent(QByteArray("password of ") + c.name));
+        look();
+        ++copies;
+        EXPECT_TRUE(history().isEmpty()) << c.name;
+    }
+    EXPECT_EQ(logMessages().filter(u"skipped, ignored app"_qs).size(), copies);
+
+    m_workspace.setFrontmost(platform::RunningApp{u"KeePassXC"_qs, u"KeePassXC"_qs, 7, 2});
+    Prefs::setIgnoredApps({u"org.example.other"_qs});
+    m_pasteboard.copy(textContent("kept once the user took it off the list"));
+    look();
+    EXPECT_EQ(history().size(), 1);
 }
 
 TEST_F(MonitorTest, filesWinOverTheirIconAndName)
@@ -243,4 +276,50 @@ TEST_F(MonitorTest, pollsOnlyWhereChangesGoUnreported)
     m_pasteboard.copy(textContent("unreported"));
     EXPECT_TRUE(waitUntil([&] { return history().size() == 2; }, 3 * Monitor::pollIntervalMs))
         << "the poll finds an unreported change";
+}
+
+// Guards against: a copy lost because another process held a long read of the history
+// (a slow AI tool search) while the copy was saved.
+TEST_F(MonitorTest, copyMadeDuringAnotherProcessLongReadIsKeptAndSaved)
+{
+    QProcess reader;
+    reader.start(QStringLiteral(SNIPWELL_TEST_HELPER), {u"hold-read"_qs, m_folder.path(), u"6500"_qs});
+    ASSERT_TRUE(reader.waitForReadyRead(10000));
+    ASSERT_EQ(reader.readLine().trimmed(), "holding");
+
+    QElapsedTimer clock;
+    clock.start();
+    m_pasteboard.copy(textContent("copied during the read"));
+    look();
+    const qint64 firstTry = clock.elapsed();
+    m_pasteboard.copy(textContent("copied right after"));
+    look();
+    EXPECT_TRUE(history().isEmpty()) << "the reader still holds the history";
+
+    EXPECT_TRUE(waitUntil([&] { return history().size() == 2; }, 20000)) << "both copies must reach the history";
+    ASSERT_TRUE(reader.waitForFinished(10000));
+    EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().constData();
+    ASSERT_EQ(m_saved.size(), 2);
+    EXPECT_EQ(m_saved[0].text, u"copied during the read"_qs);
+    EXPECT_EQ(m_saved[1].text, u"copied right after"_qs);
+    const QStringList log = logMessages();
+    EXPECT_EQ(log.filter(u"kept, the history is busy"_qs).size(), 1) << qPrintable(log.join(u'\n'));
+    std::printf("first save waited %lld ms; both saved after %lld ms\n", firstTry, clock.elapsed());
+}
+
+// Guards against: a copy still waiting for a busy history being dropped when the app quits.
+TEST_F(MonitorTest, aCopyStillWaitingAtQuitGetsALastTry)
+{
+    QProcess reader;
+    reader.start(QStringLiteral(SNIPWELL_TEST_HELPER), {u"hold-read"_qs, m_folder.path(), u"6500"_qs});
+    ASSERT_TRUE(reader.waitForReadyRead(10000));
+    ASSERT_EQ(reader.readLine().trimmed(), "holding");
+    m_pasteboard.copy(textContent("copied just before quitting"));
+    look();
+    ASSERT_TRUE(history().isEmpty()) << "the first try meets the held history";
+
+    m_monitor.reset(); // the app quits while the copy waits
+    ASSERT_EQ(history().size(), 1);
+    EXPECT_EQ(history().first().text, u"copied just before quitting"_qs);
+    ASSERT_TRUE(reader.waitForFinished(10000));
 }

@@ -1,6 +1,10 @@
 #include "core/Log.h"
 
+#include "TestEnvironment.h"
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -54,4 +58,28 @@ TEST(Log, lineFeedInsideAMessageIsWrittenAsIs)
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines[0].endsWith(u" one"));
     EXPECT_EQ(lines[1], u"two");
+}
+
+// Guards against: the app log growing without end (a local program can make it write a
+// line at will).
+TEST(Log, logMovesAsideOnceItPassesFiveMebibytes)
+{
+    clearLog();
+    QDir().mkpath(QFileInfo(Log::path()).absolutePath());
+    {
+        QFile big(Log::path());
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        big.write(QByteArray(Log::rotationSize + 1, 'o'));
+        QFile older(Log::path() + u".1");
+        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+        older.write("older");
+    }
+    Log::write(QStringLiteral("after the move"));
+    Log::drain();
+    EXPECT_EQ(QFileInfo(Log::path() + u".1").size(), Log::rotationSize + 1) << "the older one is replaced";
+    EXPECT_EQ(logMessages(), QStringList{u"after the move"_qs});
+
+    Log::write(QStringLiteral("and the next line appends"));
+    EXPECT_EQ(logMessages().size(), 2);
+    QFile::remove(Log::path() + u".1");
 }

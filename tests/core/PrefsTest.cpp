@@ -1,11 +1,18 @@
 #include "core/Defaults.h"
 #include "core/Prefs.h"
+#include "core/PrefsWatcher.h"
+
+#include "TestEnvironment.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -193,4 +200,116 @@ TEST_F(PrefsTest, brokenFileReadsAsDefaults)
     }
     Defaults broken(path);
     EXPECT_FALSE(broken.value(PrefKey::mcpEnabled).isValid());
+}
+
+// Guards against: a typo in the file costing the user every setting, because the next
+// write of either process (an AI tool's initialize, say) replaced it with one key.
+TEST_F(PrefsTest, brokenFileIsKeptAsideBeforeEitherProcessWritesOverIt)
+{
+    QTemporaryDir folder;
+    const QString path = folder.path() + u"/Snipwell.json";
+    const QByteArray typo = R"({"mcpAllowedClients": ["claude-code"], "shortcut.island": "4352:9",})";
+    const auto writeTypo = [&] {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(typo);
+    };
+    const auto brokenCopies = [&] {
+        return QDir(folder.path()).entryList({u"Snipwell.json.broken-*"_qs}, QDir::Files);
+    };
+
+    clearLog();
+    writeTypo();
+    Defaults defaults(path);
+    defaults.setValue(PrefKey::mcpClients, QStringList{u"tester"_qs});
+    QStringList kept = brokenCopies();
+    ASSERT_EQ(kept.size(), 1) << qPrintable(QDir(folder.path()).entryList().join(u' '));
+    EXPECT_TRUE(QRegularExpression(u"^Snipwell\\.json\\.broken-\\d{8}T\\d{6}Z$"_qs).match(kept.first()).hasMatch())
+        << qPrintable(kept.first());
+    QFile copy(folder.path() + u'/' + kept.first());
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), typo);
+    QFile rewritten(path);
+    ASSERT_TRUE(rewritten.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QJsonDocument::fromJson(rewritten.readAll()).object().value(u"mcpClients"_qs).toArray().size(), 1);
+    EXPECT_EQ(logMessages().filter(u"Snipwell.json.broken-"_qs).size(), 1) << qPrintable(logMessages().join(u'\n'));
+
+    // The other process (here the shared file of this test's home) does the same.
+    const QString shared = Defaults::shared().filePath();
+    QDir().mkpath(QFileInfo(shared).absolutePath());
+    {
+        QFile file(shared);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(typo);
+    }
+    helper({QStringLiteral("prefs-set"), PrefKey::mcpClients, QStringLiteral(R"(["other"])")});
+    EXPECT_EQ(QDir(QFileInfo(shared).absolutePath()).entryList({u"Snipwell.json.broken-*"_qs}, QDir::Files).size(), 1);
+
+    // A valid file, or none, is simply written.
+    defaults.setValue(PrefKey::mcpEnabled, true);
+    EXPECT_EQ(brokenCopies().size(), 1);
+}
+
+namespace {
+
+// Another program replaces the file at once, as editors and QSaveFile do.
+void replaceFile(const QString &path, const QJsonObject &object)
+{
+    QSaveFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(object).toJson());
+    ASSERT_TRUE(file.commit());
+}
+
+} // namespace
+
+// Guards against: the tray app never seeing what the MCP server or the user wrote.
+TEST_F(PrefsTest, watcherRereadsWritesOfOtherProcessesAndReportsTheKeys)
+{
+    QTemporaryDir folder;
+    const QString path = folder.path() + u"/config/Snipwell.json";
+    Defaults defaults(path);
+    defaults.setValue(PrefKey::mcpEnabled, false);
+    PrefsWatcher watcher(defaults);
+    QSignalSpy spy(&watcher, &PrefsWatcher::changed);
+
+    defaults.setValue(PrefKey::retentionLimit, 1000);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(spy.wait(500)) << "this process's own write is no change from outside";
+
+    replaceFile(path, {{u"mcpEnabled"_qs, true}, {u"retentionLimit"_qs, 1000}});
+    ASSERT_TRUE(spy.wait(5000));
+    EXPECT_EQ(spy.takeFirst().first().toStringList(), QStringList{PrefKey::mcpEnabled});
+    EXPECT_EQ(defaults.value(PrefKey::mcpEnabled), QVariant(true)) << "read without an explicit sync";
+
+    // The watch survives the replacement: a second one is seen too, also a key removed.
+    replaceFile(path, {{u"mcpEnabled"_qs, true}, {u"shortcut.island"_qs, u"4352:9"_qs}});
+    ASSERT_TRUE(spy.wait(5000));
+    EXPECT_EQ(spy.takeFirst().first().toStringList(), (QStringList{PrefKey::retentionLimit, PrefKey::shortcutIsland}));
+
+    // An edit in place, as some editors save.
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(R"({"mcpEnabled": false, "shortcut.island": "4352:9"})");
+    }
+    ASSERT_TRUE(spy.wait(5000));
+    EXPECT_EQ(spy.takeFirst().first().toStringList(), QStringList{PrefKey::mcpEnabled});
+    EXPECT_FALSE(spy.wait(500)) << "one edit, one signal";
+}
+
+// Guards against: a read-modify-write of this process dropping what the other one added.
+TEST_F(PrefsTest, readModifyWritesStartFromTheFile)
+{
+    Prefs::setMcpAllowedClients({u"first"_qs});
+    helper({QStringLiteral("prefs-set"), PrefKey::mcpAllowedClients, QStringLiteral(R"(["first","second"])")});
+    helper({QStringLiteral("prefs-set"), PrefKey::mcpClients, QStringLiteral(R"(["second"])")});
+    Prefs::toggleMCPClient(u"third"_qs);
+    Prefs::noteMCPClient(u"third"_qs);
+    EXPECT_EQ(helper({QStringLiteral("prefs-get"), PrefKey::mcpAllowedClients}), uR"(["first","second","third"])"_qs);
+    EXPECT_EQ(helper({QStringLiteral("prefs-get"), PrefKey::mcpClients}), uR"(["second","third"])"_qs);
+
+    helper({QStringLiteral("prefs-set"), PrefKey::mcpAllowedClients, QStringLiteral(R"(["fourth"])")});
+    Prefs::allowMCPClients({u"fifth"_qs});
+    EXPECT_EQ(helper({QStringLiteral("prefs-get"), PrefKey::mcpAllowedClients}), uR"(["fifth","fourth"])"_qs);
 }

@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 
 #include <QDir>
+#include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -93,7 +95,63 @@ protected:
         return owners;
     }
 
+    // The history as the tray app would have written it, in the folder the servers open.
+    Store &history()
+    {
+        if (!m_history)
+            m_history = std::move(Store::open(m_folder.path(), 25000)).value();
+        return *m_history;
+    }
+
+    Clip addText(const QString &text, const QString &appId = u"org.example.Editor"_qs)
+    {
+        const Clip clip = Clip::make(Clip::Kind::text, text, std::nullopt, std::nullopt, std::nullopt, appId,
+                                     u"Editor"_qs, false, QDateTime::currentDateTimeUtc());
+        return history().add(clip, std::nullopt).value().clip;
+    }
+
+    // An image clip whose text has been read; its file is whatever imageFile names.
+    Clip addImage(const QByteArray &hashedBytes, const std::optional<QString> &imageFile, const QString &ocrText,
+                  const std::optional<QByteArray> &writtenBytes = std::nullopt)
+    {
+        Clip clip = Clip::make(Clip::Kind::image, std::nullopt, std::nullopt, hashedBytes, QSize(8, 8),
+                               u"org.example.Viewer"_qs, u"Viewer"_qs, false, QDateTime::currentDateTimeUtc());
+        clip.imageFile = imageFile;
+        const Clip saved = history().add(clip, writtenBytes).value().clip;
+        EXPECT_TRUE(history().setOCRText(saved.id, ocrText).ok());
+        return saved;
+    }
+
+    static QByteArray callLine(int id, const QString &tool, const QJsonObject &arguments)
+    {
+        return QJsonDocument(QJsonObject{{u"jsonrpc"_qs, u"2.0"_qs},
+                                         {u"id"_qs, id},
+                                         {u"method"_qs, u"tools/call"_qs},
+                                         {u"params"_qs, QJsonObject{{u"name"_qs, tool}, {u"arguments"_qs, arguments}}}})
+            .toJson(QJsonDocument::Compact);
+    }
+
+    // One server session: initialize, then the lines; the replies to the lines, in order.
+    QList<QByteArray> session(const QList<QByteArray> &lines)
+    {
+        QProcess server;
+        start(server);
+        QList<QByteArray> replies = exchange(server, QList<QByteArray>{initialize()} + lines);
+        EXPECT_EQ(replies.size(), lines.size() + 1);
+        if (!replies.isEmpty())
+            replies.removeFirst();
+        return replies;
+    }
+
+    static QJsonObject toolResult(const QByteArray &line) { return object(line).value(u"result"_qs).toObject(); }
+
+    static QJsonObject resultJson(const QByteArray &line)
+    {
+        return QJsonDocument::fromJson(resultText(line).toUtf8()).object();
+    }
+
     QTemporaryDir m_folder;
+    std::unique_ptr<Store> m_history;
 };
 
 } // namespace
@@ -267,4 +325,143 @@ TEST_F(MCPProcess, changesAreAnnouncedOnTheSessionBus)
     EXPECT_EQ(changes, 1);
     bus.terminate();
     bus.waitForFinished(5000);
+}
+
+// Guards against: a bare password that is an image's read text, or a clip's title, reaching
+// the tool through a field other than the clip's text, or being found by a search.
+TEST_F(MCPProcess, bareSecretsInReadTextAndTitlesNeverLeave)
+{
+    const QString password = u"Xk9#mP2$vL7qR4wZ"_qs;
+    const Clip image = addImage(testPng(8, 8), std::nullopt, password, testPng(8, 8));
+    const Clip titled = addText(u"meeting notes from monday"_qs);
+    ASSERT_TRUE(history().setAI(titled.id, password, u"meeting monday"_qs).ok());
+    const Clip plainTitle = addText(u"release checklist"_qs);
+    ASSERT_TRUE(history().setAI(plainTitle.id, u"Release steps"_qs, u"release"_qs).ok());
+
+    QProcess server;
+    start(server);
+    const QList<QByteArray> lines{
+        initialize(),
+        callLine(1, u"recent_clips"_qs, {}),
+        callLine(2, u"search_clips"_qs, {{u"query"_qs, u"Xk9"_qs}}),
+        callLine(3, u"search_clips"_qs, {{u"query"_qs, u"meeting"_qs}}),
+        callLine(4, u"get_clip"_qs, {{u"id"_qs, image.id}}),
+        callLine(5, u"get_clip"_qs, {{u"id"_qs, titled.id}}),
+        callLine(6, u"get_clip"_qs, {{u"id"_qs, plainTitle.id}}),
+    };
+    const QList<QByteArray> replies = exchange(server, lines);
+    ASSERT_EQ(replies.size(), lines.size());
+    for (const QByteArray &reply : replies)
+        EXPECT_FALSE(reply.contains("Xk9#mP2") || reply.contains("vL7qR4wZ")) << reply.constData();
+
+    QMap<QString, QJsonObject> listed;
+    for (const QJsonValue &clip : resultJson(replies[1])[u"clips"_qs].toArray())
+        listed.insert(clip[u"id"_qs].toString(), clip.toObject());
+    EXPECT_EQ(listed.value(image.id).value(u"text_in_image"_qs), u"[redacted]"_qs);
+    EXPECT_EQ(listed.value(titled.id).value(u"title"_qs), u"[redacted]"_qs);
+    EXPECT_EQ(listed.value(plainTitle.id).value(u"title"_qs), u"Release steps"_qs) << "an ordinary title stays";
+    EXPECT_EQ(resultText(replies[2]), u"No clips found.") << "a search is judged on what the tool sees";
+    EXPECT_EQ(resultJson(replies[3])[u"clips"_qs][0][u"id"_qs], titled.id) << "the clip's own words still find it";
+    EXPECT_EQ(resultJson(replies[4]).value(u"text_in_image"_qs), u"[redacted]"_qs);
+    EXPECT_EQ(resultJson(replies[4]).value(u"image"_qs),
+              u"withheld: it contains text that looks like a password or key"_qs);
+    EXPECT_EQ(resultJson(replies[5]).value(u"title"_qs), u"[redacted]"_qs);
+    EXPECT_EQ(resultJson(replies[6]).value(u"title"_qs), u"Release steps"_qs);
+}
+
+// Guards against: save_clip confirming that a guessed password or key is in the history
+// (also where the tool may not see the clip that holds it).
+TEST_F(MCPProcess, savingASecretIsRefusedAlikeWhateverTheHistoryHolds)
+{
+    const QString hiddenPassword = u"Xk9#mP2$vL7qR4wZ"_qs;
+    const QString keyLine = u"deploy with ghp_aB3daB3daB3daB3daB3daB3daB3daB3daB3d"_qs;
+    addText(hiddenPassword, u"org.keepassxc.KeePassXC"_qs);
+    addText(keyLine);
+    const int before = history().count().value();
+
+    const QList<QString> secrets{
+        hiddenPassword,                                      // in the history, from an ignored app
+        u"Qw3$eR5^tY7*uI9pL"_qs,                             // a password the history does not hold
+        hiddenPassword + u"\n"_qs,                           // the same once its line break is gone
+        keyLine,                                             // a key form, in the history
+        u"deploy with ghp_zZ9yzZ9yzZ9yzZ9yzZ9yzZ9yzZ9yzZ9y"_qs, // a key form, not in the history
+    };
+    QList<QByteArray> lines;
+    for (qsizetype i = 0; i < secrets.size(); ++i)
+        lines << callLine(int(i + 1), u"save_clip"_qs, {{u"text"_qs, secrets[i]}});
+    lines << callLine(99, u"save_clip"_qs, {{u"text"_qs, u"plain words to keep"_qs}});
+    const QList<QByteArray> replies = session(lines);
+    ASSERT_EQ(replies.size(), lines.size());
+
+    const QJsonObject first = toolResult(replies[0]);
+    EXPECT_TRUE(first.value(u"isError"_qs).toBool());
+    EXPECT_FALSE(resultText(replies[0]).contains(u"already"_qs)) << qPrintable(resultText(replies[0]));
+    for (qsizetype i = 1; i < secrets.size(); ++i)
+        EXPECT_EQ(toolResult(replies[i]), first) << "secret " << i << " answered differently";
+    EXPECT_TRUE(resultText(replies.last()).startsWith(u"Saved to Snipwell as clip ")) << replies.last().constData();
+    EXPECT_EQ(history().count().value(), before + 1) << "no secret was saved";
+}
+
+// Guards against: get_clip and copy_to_clipboard reading a file outside the blob folder, or
+// a file that is not an image, and sending it to the tool.
+TEST_F(MCPProcess, onlyImagesInsideTheBlobFolderAreSent)
+{
+    QDir(m_folder.path()).mkpath(u"private"_qs);
+    QFile privateFile(m_folder.path() + u"/private/id_ed25519"_qs);
+    ASSERT_TRUE(privateFile.open(QIODevice::WriteOnly));
+    const QByteArray privateBytes = "-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXktdjEAAAAA\n";
+    privateFile.write(privateBytes);
+    privateFile.close();
+
+    const Clip outside = addImage("outside", u"../private/id_ed25519"_qs, QString());
+    const Clip absolute = addImage("absolute", privateFile.fileName(), QString());
+    const Clip notAnImage = addImage("not an image", std::nullopt, QString(), QByteArray("plain text, no PNG here"));
+    const Clip real = addImage(testPng(9, 9), std::nullopt, QString(), testPng(9, 9));
+    ASSERT_TRUE(QFile::exists(history().blobsDirectory() + u'/' + *notAnImage.imageFile));
+
+    QList<QByteArray> lines;
+    int id = 0;
+    for (const Clip &clip : {outside, absolute, notAnImage, real}) {
+        lines << callLine(++id, u"get_clip"_qs, {{u"id"_qs, clip.id}});
+        lines << callLine(++id, u"copy_to_clipboard"_qs, {{u"id"_qs, clip.id}});
+    }
+    const QList<QByteArray> replies = session(lines);
+    ASSERT_EQ(replies.size(), lines.size());
+    for (const QByteArray &reply : replies)
+        EXPECT_FALSE(reply.contains(privateBytes.toBase64().left(24))) << reply.constData();
+
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(toolResult(replies[2 * i])[u"content"_qs].toArray().size(), 1) << "no image item for clip " << i;
+        EXPECT_EQ(resultText(replies[2 * i + 1]),
+                  u"The image of that clip could not be read, so nothing was put on the clipboard.")
+            << "clip " << i;
+    }
+    const QJsonArray realContent = toolResult(replies[6])[u"content"_qs].toArray();
+    ASSERT_EQ(realContent.size(), 2) << "a real image in the blob folder is still sent";
+    EXPECT_EQ(QImage::fromData(QByteArray::fromBase64(realContent[1][u"data"_qs].toString().toLatin1())).size(),
+              QSize(9, 9));
+    EXPECT_EQ(resultText(replies[7]), u"Snipwell could not set the clipboard: there is no X display to put it on.");
+}
+
+// Guards against: clips copied in password managers listed to an AI tool because their app
+// id, a window class, differs in case from the ignored list.
+TEST_F(MCPProcess, clipsOfIgnoredAppsAreInvisibleWhateverTheCaseOfTheirId)
+{
+    const Clip keepass = addText(u"vault one"_qs, u"KeePassXC"_qs);
+    const Clip bitwarden = addText(u"vault two"_qs, u"Bitwarden"_qs);
+    const Clip onePassword = addText(u"vault three"_qs, u"1Password"_qs);
+    const Clip editor = addText(u"vault notes"_qs);
+    const QList<QByteArray> replies = session({
+        callLine(1, u"recent_clips"_qs, {}),
+        callLine(2, u"search_clips"_qs, {{u"query"_qs, u"vault"_qs}}),
+        callLine(3, u"get_clip"_qs, {{u"id"_qs, keepass.id}}),
+        callLine(4, u"get_clip"_qs, {{u"id"_qs, bitwarden.id}}),
+        callLine(5, u"get_clip"_qs, {{u"id"_qs, onePassword.id}}),
+    });
+    ASSERT_EQ(replies.size(), 5);
+    EXPECT_EQ(resultJson(replies[0])[u"clips"_qs].toArray().size(), 1);
+    EXPECT_EQ(resultJson(replies[0])[u"clips"_qs][0][u"id"_qs], editor.id);
+    EXPECT_EQ(resultJson(replies[1])[u"clips"_qs].toArray().size(), 1);
+    for (int i = 2; i < 5; ++i)
+        EXPECT_EQ(resultText(replies[i]), u"No clip with that id.") << i;
 }

@@ -1,5 +1,6 @@
 #include "MCPFixture.h"
 
+#include "core/Log.h"
 #include "mcp/MCPServer.h"
 
 using MCPTransport = MCPFixture;
@@ -72,6 +73,28 @@ TEST_F(MCPTransport, idsAreEchoedAndNotificationsAreSilent)
     EXPECT_EQ(errorOf(unknown).value(u"code"_qs), -32601);
     EXPECT_EQ(errorOf(unknown).value(u"message"_qs), QJsonValue(u"Method not found: server/discover"_qs));
     EXPECT_EQ(unknown.value(u"id"_qs), 9);
+}
+
+// Guards against: a numeric id coming back rounded through a double, so the client cannot
+// match the reply to its request.
+TEST_F(MCPTransport, numericIdsAreEchoedExactlyAsWritten)
+{
+    for (const QByteArray &id : {QByteArray("12345678901234567890"), QByteArray("1.50"), QByteArray("-0"),
+                                 QByteArray("9007199254740993"), QByteArray("7")}) {
+        const QByteArray echoed = "\"id\":" + id;
+        const auto echoes = [&echoed](const QByteArray &reply) {
+            return reply.contains(QByteArray(echoed + ',')) || reply.contains(QByteArray(echoed + '}'));
+        };
+        const std::optional<QByteArray> ping = session().handleLine(R"({"jsonrpc":"2.0","id": )" + id +
+                                                                     R"( ,"method":"ping"})");
+        ASSERT_TRUE(ping);
+        EXPECT_TRUE(echoes(*ping)) << ping->constData();
+        const std::optional<QByteArray> unknown =
+            session().handleLine(R"({"method":"nope","id":)" + id + R"(,"params":{"id":1}})");
+        ASSERT_TRUE(unknown);
+        EXPECT_TRUE(echoes(*unknown)) << unknown->constData();
+        EXPECT_FALSE(QJsonDocument::fromJson(*unknown).isNull()) << "still one valid JSON object";
+    }
 }
 
 TEST_F(MCPTransport, initializeEchoesTheVersionAndDescribesTheServer)
@@ -174,8 +197,27 @@ TEST_F(MCPGate, accessLogNeverHoldsClipText)
     EXPECT_EQ(args.value(u"query"_qs).toString().size(), 200);
     EXPECT_FALSE(args.contains(QString(33, u'n')));
     EXPECT_FALSE(logText().contains("TOPSECRET"));
+    EXPECT_EQ(QFileInfo(logPath()).permissions() & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                                                      QFile::WriteUser),
+              QFile::Permissions()) << "the log is the user's alone";
     EXPECT_TRUE(logText().startsWith(R"({"args":{},"client":"tester","outcome":"ok","time":")"))
         << "keys are sorted";
+}
+
+// Guards against: a tool name of megabytes written whole into the log, and forward slashes
+// written in a form the log's readers do not expect.
+TEST_F(MCPGate, accessLogCutsEveryFieldAndEscapesSlashes)
+{
+    connect();
+    call(QString(3000000, u't'), {{u"path"_qs, u"a/b"_qs}});
+    call(u"get_clip"_qs, {{u"id"_qs, u"x/y"_qs}});
+    const QList<QByteArray> lines = logText().split('\n');
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_LT(lines[1].size(), 1000) << "a huge tool name is cut like any argument";
+    EXPECT_EQ(logEntries()[1].value(u"tool"_qs).toString(), QString(200, u't'));
+    EXPECT_TRUE(lines[1].contains(R"("path":"a\/b")")) << lines[1].left(300).constData();
+    EXPECT_TRUE(lines[2].contains(R"("id":"x\/y")")) << lines[2].constData();
+    EXPECT_EQ(logEntries()[2].value(u"args"_qs)[u"id"_qs], u"x/y"_qs) << "the escape reads back as a slash";
 }
 
 TEST_F(MCPGate, accessLogRotatesPastFiveMebibytes)
@@ -183,13 +225,13 @@ TEST_F(MCPGate, accessLogRotatesPastFiveMebibytes)
     {
         QFile big(logPath());
         ASSERT_TRUE(big.open(QIODevice::WriteOnly));
-        big.write(QByteArray(AccessLog::rotationSize + 1, 'o'));
+        big.write(QByteArray(Log::rotationSize + 1, 'o'));
         QFile older(logPath() + u".1");
         ASSERT_TRUE(older.open(QIODevice::WriteOnly));
         older.write("older");
     }
     initialize(u"tester"_qs);
-    EXPECT_EQ(QFileInfo(logPath() + u".1").size(), AccessLog::rotationSize + 1);
+    EXPECT_EQ(QFileInfo(logPath() + u".1").size(), Log::rotationSize + 1);
     ASSERT_EQ(logEntries().size(), 1);
 }
 

@@ -55,6 +55,52 @@ TEST_F(MCPToolCalls, limitsClampToOneThroughFifty)
     EXPECT_EQ(listedIds(call(u"search_clips"_qs, {{u"query"_qs, u"clip"_qs}})).size(), 20);
 }
 
+// Guards against: a query of megabytes holding the history for half a minute.
+TEST_F(MCPToolCalls, searchQueriesAreBounded)
+{
+    addText(u"alpha beta"_qs);
+    const QString tooLong = u"query is too long (1,000 characters and 32 words at most)."_qs;
+    QStringList words;
+    for (int i = 0; i < 32; ++i)
+        words << u"w" + QString::number(i);
+    const struct {
+        const char *name;
+        QString query;
+        bool refused;
+    } cases[] = {
+        {"thirty_two_words", words.join(u' '), false},
+        {"thirty_three_words", words.join(u' ') + u" w32", true},
+        {"thousand_characters", QString(1000, u'a'), false},
+        {"thousand_and_one_characters", QString(1001, u'a'), true},
+        {"thousand_characters_of_two_units_each", QString(1000, u'e') .replace(u'e', u"\U0001F600"_qs), false},
+        {"trimmed_before_counting", u"  "_qs + QString(1000, u'a') + u"\t"_qs, false},
+        {"three_megabytes", QString(3000000, u'x'), true},
+    };
+    for (const auto &c : cases) {
+        const QJsonObject result = call(u"search_clips"_qs, {{u"query"_qs, c.query}});
+        EXPECT_EQ(isError(result), c.refused) << c.name;
+        EXPECT_EQ(text(result) == tooLong, c.refused) << c.name;
+    }
+}
+
+// Guards against: listings that stop at hidden clips, or list a clip twice, now that they
+// read the history a page at a time.
+TEST_F(MCPToolCalls, listingsReadPastHiddenClipsPageByPage)
+{
+    QStringList shown;
+    for (int i = 0; i < 5; ++i)
+        shown.prepend(addText(u"visible note " + QString::number(i)).id);
+    for (int i = 0; i < 120; ++i)
+        addText(u"vault note " + QString::number(i), u"org.keepassxc.KeePassXC"_qs, u"KeePassXC"_qs);
+    EXPECT_EQ(listedIds(call(u"recent_clips"_qs, {{u"limit"_qs, 50}})), shown);
+    EXPECT_EQ(listedIds(call(u"search_clips"_qs, {{u"query"_qs, u"note"_qs}, {u"limit"_qs, 50}})), shown);
+
+    // Beyond the 300 newest clips nothing is read.
+    for (int i = 0; i < 200; ++i)
+        addText(u"vault entry " + QString::number(i), u"org.keepassxc.KeePassXC"_qs, u"KeePassXC"_qs);
+    EXPECT_EQ(text(call(u"recent_clips"_qs)), u"No clips found.");
+}
+
 TEST_F(MCPToolCalls, kindsMapToTheirFilters)
 {
     addText(u"https://example.com/a"_qs);
@@ -154,6 +200,9 @@ TEST_F(MCPToolCalls, saveClip)
 {
     EXPECT_EQ(text(call(u"save_clip"_qs, {{u"text"_qs, u""_qs}})), u"text is empty.");
     EXPECT_EQ(text(call(u"save_clip"_qs, {{u"text"_qs, 5}})), u"text is empty.");
+    for (const QString &breaks : {u"\r\n"_qs, u"\n\n\r"_qs})
+        EXPECT_EQ(text(call(u"save_clip"_qs, {{u"text"_qs, breaks}})), u"text is empty.");
+    EXPECT_EQ(history().count().value(), 0) << "nothing empty was saved";
 
     const QString saved = text(call(u"save_clip"_qs, {{u"text"_qs, u"word\n\n"_qs}}));
     ASSERT_TRUE(saved.startsWith(u"Saved to Snipwell as clip ")) << qPrintable(saved);

@@ -79,20 +79,34 @@ TEST(StoreSchema, olderDatabaseGetsOnlyTheMissingStepsAndKeepsItsRows)
     ASSERT_TRUE(Store::open(folder.path(), 5000).ok());
 }
 
-TEST_F(StoreRows, unknownKindFailsTheWholeFetch)
+// Guards against: one row this version cannot read (a kind from a newer version, a broken
+// date) making every listing of the history fail.
+TEST_F(StoreRows, undecodableRowsAreSkippedWithOneLogLineEach)
 {
-    addText(QStringLiteral("fine"));
+    const Clip fine = addText(QStringLiteral("fine words"));
     std::unique_ptr<Database> raw = openRaw(folder());
     ASSERT_TRUE(raw->write<void>([](Connection &connection) {
                        return connection.execute(QStringLiteral(
-                           "INSERT INTO clip (id, kind, createdAt, lastUsedAt, hash)"
-                           " VALUES ('V', 'video', '2030-01-01 00:00:00.000', '2030-01-01 00:00:00.000', 'hv')"));
+                           "INSERT INTO clip (id, kind, text, createdAt, lastUsedAt, hash) VALUES"
+                           " ('V', 'video', 'fine video', '2030-01-01 00:00:00.000', '2030-01-01 00:00:00.000', 'hv'),"
+                           " ('D', 'text', 'fine date', 'yesterday', '2030-01-01 00:00:00.000', 'hd')"));
                    })
                     .ok());
-    const Result<QList<Clip>> recent = store().recent(9);
-    ASSERT_FALSE(recent.ok());
-    EXPECT_TRUE(recent.error().text.startsWith(u"decoding error")) << qPrintable(recent.error().text);
-    EXPECT_FALSE(store().clip(QStringLiteral("V")).ok());
+    clearLog();
+    for (int round = 0; round < 2; ++round) {
+        const Result<QList<Clip>> recent = store().recent(9);
+        ASSERT_TRUE(recent.ok()) << qPrintable(recent.error().text);
+        ASSERT_EQ(recent.value().size(), 1);
+        EXPECT_EQ(recent.value().first().id, fine.id);
+        EXPECT_EQ(store().search(QStringLiteral("fine"), 9).value().size(), 1);
+        Store::Query all;
+        EXPECT_EQ(store().list(all).value().size(), 1);
+        EXPECT_EQ(store().clip(QStringLiteral("V")).value(), std::nullopt);
+    }
+    const QStringList log = logMessages();
+    EXPECT_EQ(log.size(), 2) << qPrintable(log.join(u'\n'));
+    EXPECT_EQ(log.filter(u"skipped clip V: "_qs).size(), 1) << "once per clip, however often it is read";
+    EXPECT_EQ(log.filter(u"skipped clip D: "_qs).size(), 1);
 }
 
 TEST(StoreOpen, failuresComeBackWithTheirText)

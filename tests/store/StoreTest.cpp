@@ -1,7 +1,13 @@
 #include "StoreFixture.h"
 
+#include "TestEnvironment.h"
+
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using StoreOperations = StoreFixture;
 
@@ -225,6 +231,57 @@ TEST_F(StoreOperations, imageFilesAreWrittenOnceAndAFailedWriteAddsNothing)
     EXPECT_EQ(store().count().value(), 1);
 }
 
+namespace {
+
+// Stops this process's file writes at a size, as a full disk would stop them (the signal
+// the limit sends is ignored, so the write fails instead); both restored after.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) : m_previousHandler(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_previous);
+        const rlimit limited{bytes, m_previous.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit m_previous{};
+    void (*m_previousHandler)(int);
+};
+
+} // namespace
+
+// Guards against: a full disk reported as "Unknown error", and image files left behind
+// without a clip when the write or the insert fails.
+TEST_F(StoreOperations, aFailedAddSaysWhyAndLeavesNoImageFile)
+{
+    const auto blobs = [&] { return QDir(store().blobsDirectory()).entryList(QDir::Files); };
+    {
+        FileSizeLimit limit(64 * 1024);
+        const Result<Store::Added> failed = store().add(imageClip("big"), QByteArray(256 * 1024, 'x'));
+        ASSERT_FALSE(failed.ok());
+        EXPECT_TRUE(failed.error().text.contains(u"File too large")) << "got: " << qPrintable(failed.error().text);
+    }
+    EXPECT_TRUE(blobs().isEmpty()) << "the half-written file goes";
+    EXPECT_EQ(store().count().value(), 0);
+
+    // The file is written, then the row cannot go in (its id is taken): the file goes too.
+    const Clip text = addText(QStringLiteral("holds the id"));
+    Clip clash = imageClip("png bytes");
+    clash.id = text.id;
+    const Result<Store::Added> refused = store().add(clash, QByteArray("png bytes"));
+    ASSERT_FALSE(refused.ok());
+    EXPECT_TRUE(blobs().isEmpty()) << qPrintable(blobs().join(u' '));
+    EXPECT_EQ(store().count().value(), 1);
+}
+
 TEST_F(StoreOperations, removeFilesStaysInsideTheBlobFolder)
 {
     const QString outside = folder() + u"/precious.png";
@@ -237,4 +294,35 @@ TEST_F(StoreOperations, removeFilesStaysInsideTheBlobFolder)
     missing.imageFile = QStringLiteral("missing.png");
     store().removeFiles({hostile, missing});
     EXPECT_TRUE(QFile::exists(outside));
+}
+
+// Guards against: the history readable by every user of the machine (under the usual
+// umask 022 the folders were 0755 and the database, its journal and the images 0644).
+TEST(StorePrivacy, theHistoryIsForTheUserAlone)
+{
+    UmaskGuard umask(022);
+    QTemporaryDir folder;
+    const QString data = folder.path() + u"/share/Snipwell";
+    Result<std::unique_ptr<Store>> store = Store::open(data, 100);
+    ASSERT_TRUE(store.ok());
+    const Clip image = Clip::make(Clip::Kind::image, std::nullopt, std::nullopt, QByteArray("png"), QSize(1, 1),
+                                  std::nullopt, std::nullopt, false, QDateTime::currentDateTimeUtc());
+    const Result<Store::Added> added = store.value()->add(image, QByteArray("png"));
+    ASSERT_TRUE(added.ok());
+
+    EXPECT_EQ(fileMode(folder.path() + u"/share"), 0700u);
+    EXPECT_EQ(fileMode(data), 0700u);
+    EXPECT_EQ(fileMode(data + u"/blobs"), 0700u);
+    EXPECT_EQ(fileMode(data + u"/snipwell.sqlite"), 0600u);
+    EXPECT_EQ(fileMode(data + u"/blobs/" + *added.value().clip.imageFile), 0600u);
+
+    Result<std::unique_ptr<Database>> raw = Database::open(data + u"/snipwell.sqlite", 5000);
+    ASSERT_TRUE(raw.ok());
+    unsigned journalMode = 0;
+    ASSERT_TRUE(raw.value()->write<void>([&](Connection &connection) -> Result<void> {
+        const Result<void> changed = connection.execute(QStringLiteral("UPDATE clip SET pinned = 1"));
+        journalMode = fileMode(data + u"/snipwell.sqlite-journal");
+        return changed;
+    }).ok());
+    EXPECT_EQ(journalMode, 0600u) << "the journal holds clip contents while a write runs";
 }

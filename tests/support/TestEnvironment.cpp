@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QProcess>
 
+#include <sys/stat.h>
+
 EnvironmentGuard::EnvironmentGuard(const char *name, const std::optional<QByteArray> &value) : m_name(name)
 {
     if (qEnvironmentVariableIsSet(name))
@@ -26,6 +28,19 @@ EnvironmentGuard::~EnvironmentGuard()
         qputenv(m_name, *m_previous);
     else
         qunsetenv(m_name);
+}
+
+UmaskGuard::UmaskGuard(unsigned mask) : m_previous(::umask(mode_t(mask))) {}
+
+UmaskGuard::~UmaskGuard()
+{
+    ::umask(mode_t(m_previous));
+}
+
+unsigned fileMode(const QString &path)
+{
+    struct stat status;
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
 }
 
 void usePrivateHome(const QString &home)

@@ -20,6 +20,22 @@ private:
     std::optional<QByteArray> m_previous;
 };
 
+// Sets the process's umask for the scope of the guard (022 is a desktop session's usual
+// one) and restores it after.
+class UmaskGuard {
+public:
+    explicit UmaskGuard(unsigned mask);
+    ~UmaskGuard();
+    UmaskGuard(const UmaskGuard &) = delete;
+    UmaskGuard &operator=(const UmaskGuard &) = delete;
+
+private:
+    unsigned m_previous;
+};
+
+// The permission bits of a path (not following a link); 0 when it does not exist.
+unsigned fileMode(const QString &path);
+
 // Points HOME and the XDG folders into the given folder, so nothing a test does touches the
 // user's preferences, log or clip history (the test mains call it first).
 void usePrivateHome(const QString &home);

@@ -3,6 +3,8 @@
 //   prefs-get KEY           print one preference as JSON after picking up other writes
 //   add DIR COUNT PREFIX    add COUNT text clips to the store in DIR (0: until killed),
 //                           printing "adding" after the first and "added N" at the end
+//   hold-read DIR MS        hold a read of the store's database for MS milliseconds,
+//                           printing "holding" once the read has begun
 #include "core/Prefs.h"
 #include "core/Defaults.h"
 #include "store/Store.h"
@@ -10,6 +12,7 @@
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QThread>
 
 #include <cstdio>
 
@@ -44,6 +47,24 @@ int addClips(const QString &directory, int count, const QString &prefix)
     return 0;
 }
 
+// A reader that keeps the database's shared lock, as a slow search of another process does.
+int holdRead(const QString &directory, int milliseconds)
+{
+    Result<std::unique_ptr<Database>> database = Database::open(directory + u"/snipwell.sqlite", 5000);
+    if (!database)
+        return fail(u"open failed: " + database.error().text);
+    const Result<void> held = database.value()->read<void>([milliseconds](Connection &connection) -> Result<void> {
+        const Result<qint64> rows = connection.integer(QStringLiteral("SELECT COUNT(*) FROM clip"));
+        if (!rows)
+            return rows.error();
+        std::printf("holding\n");
+        std::fflush(stdout);
+        QThread::msleep(ulong(milliseconds));
+        return {};
+    });
+    return held ? 0 : fail(u"read failed: " + held.error().text);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -66,5 +87,7 @@ int main(int argc, char **argv)
     }
     if (args.size() == 4 && args[0] == u"add")
         return addClips(args[1], args[2].toInt(), args[3]);
-    return fail(QStringLiteral("usage: prefs-set KEY JSON | prefs-get KEY | add DIR COUNT PREFIX"));
+    if (args.size() == 3 && args[0] == u"hold-read")
+        return holdRead(args[1], args[2].toInt());
+    return fail(QStringLiteral("usage: prefs-set KEY JSON | prefs-get KEY | add DIR COUNT PREFIX | hold-read DIR MS"));
 }

@@ -62,7 +62,10 @@ test('every tool answers through the SDK', async () => {
   const match = textOf(saved).match(/^Saved to Snipwell as clip ([0-9A-F-]{36})\.$/);
   assert.ok(match, textOf(saved));
   const id = match[1];
-  await client.callTool({ name: 'save_clip', arguments: { text: 'api_key = sk_live_abcdefghijklmnop1234' } });
+  await client.callTool({ name: 'save_clip', arguments: { text: 'release checklist: tag, build, announce' } });
+  const secret = await client.callTool({ name: 'save_clip', arguments: { text: 'api_key = sk_live_abcdefghijklmnop1234' } });
+  assert.equal(secret.isError, true);
+  assert.match(textOf(secret), /does not save text that looks like a password or key/);
 
   const found = JSON.parse(textOf(await client.callTool({ name: 'search_clips', arguments: { query: 'quart rep' } })));
   assert.deepEqual(found.clips.map((clip) => clip.id), [id]);
@@ -71,7 +74,7 @@ test('every tool answers through the SDK', async () => {
 
   const recent = JSON.parse(textOf(await client.callTool({ name: 'recent_clips', arguments: { limit: 5 } })));
   assert.equal(recent.clips.length, 2);
-  assert.equal(recent.clips[0].preview, 'api_key = [redacted]');
+  assert.equal(recent.clips[0].preview, 'release checklist: tag, build, announce');
 
   const full = JSON.parse(textOf(await client.callTool({ name: 'get_clip', arguments: { id } })));
   assert.equal(full.text, 'deploy notes for the quarterly report');
