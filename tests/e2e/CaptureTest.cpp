@@ -5,17 +5,6 @@
 
 #include <QElapsedTimer>
 
-namespace {
-
-bool xdotoolKey(const QString &keys)
-{
-    QProcess xdotool;
-    xdotool.start(u"xdotool"_qs, {u"key"_qs, keys});
-    return xdotool.waitForFinished(10000) && xdotool.exitCode() == 0;
-}
-
-} // namespace
-
 // Guards against: the app frozen for seconds (shortcuts included) while it waits for an
 // owner that announced a copy and never sends it.
 TEST_F(TrayAppTest, anOwnerThatNeverAnswersDoesNotFreezeTheApp)
@@ -45,7 +34,7 @@ TEST_F(TrayAppTest, anOwnerThatNeverAnswersDoesNotFreezeTheApp)
     };
     bool answered = false;
     for (int attempt = 0; attempt < 10 && !answered; ++attempt) {
-        ASSERT_TRUE(xdotoolKey(u"ctrl+super+1"_qs));
+        ASSERT_TRUE(xdotool({u"key"_qs, u"ctrl+super+1"_qs}));
         answered = shows(1, 1000);
     }
     ASSERT_TRUE(answered) << "the app grabbed its keys";
@@ -56,7 +45,7 @@ TEST_F(TrayAppTest, anOwnerThatNeverAnswersDoesNotFreezeTheApp)
     waitUntil([] { return false; }, 200); // the app sees the new owner and starts reading
     QElapsedTimer elapsed;
     elapsed.start();
-    ASSERT_TRUE(xdotoolKey(u"ctrl+super+1"_qs));
+    ASSERT_TRUE(xdotool({u"key"_qs, u"ctrl+super+1"_qs}));
     shown.clear();
     EXPECT_TRUE(shows(1, 4000)) << "the paste arrives";
     EXPECT_LT(elapsed.elapsed(), 1500) << "the shortcut was answered while the owner stalled";

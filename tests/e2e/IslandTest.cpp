@@ -5,21 +5,6 @@
 
 namespace {
 
-bool xdotool(const QStringList &args)
-{
-    QProcess process;
-    process.start(u"xdotool"_qs, args);
-    return process.waitForFinished(10000) && process.exitCode() == 0;
-}
-
-QByteArray xdotoolOutput(const QStringList &args)
-{
-    QProcess process;
-    process.start(u"xdotool"_qs, args);
-    process.waitForFinished(10000);
-    return process.readAllStandardOutput().trimmed();
-}
-
 // The island's window is mapped (it is off screen while closed, hovering being off).
 bool islandShown()
 {

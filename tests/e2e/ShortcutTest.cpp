@@ -8,13 +8,6 @@
 
 namespace {
 
-bool xdotoolKey(const QString &keys)
-{
-    QProcess xdotool;
-    xdotool.start(u"xdotool"_qs, {u"key"_qs, keys});
-    return xdotool.waitForFinished(10000) && xdotool.exitCode() == 0;
-}
-
 Clip textClip(const QString &text, int minutesAgo)
 {
     return Clip::make(Clip::Kind::text, text, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
@@ -59,17 +52,17 @@ TEST_F(TrayAppTest, shortcutsPasteIntoTheFocusedApp)
     // The app grabs its keys at the end of its launch: press until it answers.
     bool answered = false;
     for (int attempt = 0; attempt < 10 && !answered; ++attempt) {
-        ASSERT_TRUE(xdotoolKey(u"ctrl+super+1"_qs));
+        ASSERT_TRUE(xdotool({u"key"_qs, u"ctrl+super+1"_qs}));
         answered = showsAtEnd("[latest]", 1000);
     }
     EXPECT_TRUE(answered) << shown.toStdString();
 
     // Each of these pastes once, so each is pressed once.
-    ASSERT_TRUE(xdotoolKey(u"ctrl+super+n"_qs));
+    ASSERT_TRUE(xdotool({u"key"_qs, u"ctrl+super+n"_qs}));
     EXPECT_TRUE(showsAtEnd("[queued A]", 5000)) << shown.toStdString();
-    ASSERT_TRUE(xdotoolKey(u"ctrl+super+n"_qs));
+    ASSERT_TRUE(xdotool({u"key"_qs, u"ctrl+super+n"_qs}));
     EXPECT_TRUE(showsAtEnd("[queued B]", 5000)) << shown.toStdString();
-    ASSERT_TRUE(xdotoolKey(u"super+alt+k"_qs));
+    ASSERT_TRUE(xdotool({u"key"_qs, u"super+alt+k"_qs}));
     EXPECT_TRUE(showsAtEnd("[own key]", 5000)) << shown.toStdString();
     target.terminate();
     target.waitForFinished(5000);
@@ -104,7 +97,7 @@ TEST_F(TrayAppTest, quickPastesWithTheModifiersStillHeldTypeBothClipsInOrder)
     };
     bool answered = false;
     for (int attempt = 0; attempt < 10 && !answered; ++attempt) {
-        ASSERT_TRUE(xdotoolKey(u"ctrl+super+1"_qs));
+        ASSERT_TRUE(xdotool({u"key"_qs, u"ctrl+super+1"_qs}));
         answered = showsAtEnd("[latest]", 1000);
     }
     ASSERT_TRUE(answered) << "the app grabbed its keys: " << shown.toStdString();

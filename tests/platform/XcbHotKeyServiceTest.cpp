@@ -17,13 +17,6 @@ namespace {
 constexpr quint32 ctrlSuper = 0x1100; // the stored Command + Control bits
 constexpr quint32 keyV = 9, keyN = 45;
 
-bool xdotool(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(u"xdotool"_qs, arguments);
-    return process.waitForFinished(10000) && process.exitCode() == 0;
-}
-
 bool setLayout(const QString &layout)
 {
     QProcess setxkbmap;

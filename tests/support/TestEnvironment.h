@@ -54,6 +54,12 @@ void copyWithXclip(const QByteArray &bytes, const QString &type = QStringLiteral
 // the event loop meanwhile, so a clipboard this process owns is served.
 QByteArray pasteWithXclip(const QString &type = QStringLiteral("UTF8_STRING"));
 
+// Runs xdotool with the arguments (a user at the keyboard and mouse of $DISPLAY); true when
+// it succeeded.
+bool xdotool(const QStringList &arguments);
+// What xdotool printed, trimmed (window ids, names).
+QByteArray xdotoolOutput(const QStringList &arguments);
+
 // Runs the Qt event loop until the condition holds or timeoutMs passes. Returns the condition.
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 5000);
 
