@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QSystemTrayIcon>
 #include <QThreadPool>
+#include <QTimer>
 
 namespace {
 
@@ -105,6 +106,7 @@ bool AppDelegate::launch()
 
     createIsland();
     pruneQueue();
+    createLibrary();
     m_clipShortcuts = std::make_unique<ClipShortcuts>(*m_store, [this](const Clip &clip) { paste(clip); });
     m_clipShortcuts->reload();
     registerHotKeys();
@@ -129,12 +131,49 @@ void AppDelegate::createIsland()
     m_island->model().setQueued(m_queue.count());
 }
 
+void AppDelegate::createLibrary()
+{
+    m_library = std::make_unique<LibraryWindow>(
+        *m_store,
+        LibraryActions{
+            .paste = [this](const Clip &clip) { pasteFromLibrary(clip); },
+            .copy = [this](const Clip &clip) { m_monitor->write(clip); },
+            .queue = [this](const QList<Clip> &clips) { enqueue(clips, true); },
+            .togglePin =
+                [this](const Clip &clip) {
+                    const Result<QList<Clip>> trimmed = m_store->setPinned(clip.id, !clip.pinned);
+                    if (!trimmed)
+                        Log::write(u"pin failed: " + trimmed.error().text);
+                    else
+                        m_store->removeFiles(trimmed.value());
+                },
+            .remove =
+                [this](const QList<Clip> &clips) {
+                    for (const Clip &clip : clips) {
+                        const Result<QList<Clip>> removed = m_store->remove(clip.id);
+                        if (!removed) {
+                            Log::write(u"remove failed: " + removed.error().text);
+                            return;
+                        }
+                        m_store->removeFiles(removed.value());
+                    }
+                },
+            .setShortcut =
+                [this](const Clip &clip, const std::optional<KeyCombo> &combo) {
+                    if (const Result<void> set = setShortcut(clip, combo); !set)
+                        Log::write(u"shortcut failed: " + set.error().text);
+                },
+            .sendToAgent = [this](const Clip &clip, const VelvixLink::Agent &agent) { sendToAgent(clip, agent); },
+        });
+}
+
 void AppDelegate::historyChanged()
 {
     Log::write(u"history changed by an AI tool"_qs);
     if (const Result<QList<Clip>> recent = m_store->recent(IslandModel::rowCount); recent)
         m_island->model().setRecent(recent.value());
     m_island->model().refresh();
+    m_library->model().observe();
 }
 
 void AppDelegate::toggleIsland()
@@ -145,6 +184,7 @@ void AppDelegate::toggleIsland()
 void AppDelegate::sendToAgent(const Clip &clip, const VelvixLink::Agent &agent)
 {
     const QString text = clip.kind == Clip::Kind::files ? clip.filePaths().join(u'\n') : clip.text.value_or(QString());
+    m_library->hide();
     QPointer<AppDelegate> self(this);
     QThreadPool::globalInstance()->start([self, text, agent] {
         const std::optional<QString> error = VelvixLink::insert(text, agent.name);
@@ -154,6 +194,7 @@ void AppDelegate::sendToAgent(const Clip &clip, const VelvixLink::Agent &agent)
                 return;
             QMessageBox alert(QMessageBox::Warning, u"Snipwell"_qs, u"Could not send the clip to " + agent.title);
             alert.setInformativeText(*error);
+            Foreground::show(&alert);
             alert.exec();
         });
     });
@@ -161,7 +202,23 @@ void AppDelegate::sendToAgent(const Clip &clip, const VelvixLink::Agent &agent)
 
 void AppDelegate::openLibrary()
 {
-    m_previousApp = Foreground::previousApp(m_previousApp);
+    if (!m_library->isVisible())
+        m_previousApp = Foreground::previousApp(m_previousApp);
+    m_library->show();
+}
+
+void AppDelegate::pasteFromLibrary(const Clip &clip)
+{
+    m_monitor->write(clip);
+    m_library->hide();
+    platform::Workspace *workspace = platform::services().workspace;
+    if (m_previousApp && workspace && !workspace->isTerminated(*m_previousApp)) {
+        workspace->activate(*m_previousApp);
+        // The app needs a moment to take the focus back before the paste keys reach it.
+        QTimer::singleShot(libraryPasteDelayMs, this, [clip] { Paster::postPaste(clip); });
+        return;
+    }
+    Log::write(u"library: copied " + clip.summary() + u" (no app to paste into)");
 }
 
 void AppDelegate::paste(const Clip &clip)
@@ -173,6 +230,8 @@ void AppDelegate::paste(const Clip &clip)
 void AppDelegate::enqueue(const QList<Clip> &clips, bool fromLibrary)
 {
     m_queue.append(clips);
+    if (fromLibrary)
+        m_library->hide();
     // From the Library the user goes back to their app and presses the queue shortcut there.
     if (fromLibrary && m_previousApp) {
         if (platform::Workspace *workspace = platform::services().workspace)

@@ -5,6 +5,7 @@
 #include "enrich/Summarizer.h"
 #include "enrich/TextReader.h"
 #include "island/Island.h"
+#include "library/LibraryWindow.h"
 #include "paste/ClipShortcuts.h"
 #include "paste/HotKey.h"
 #include "paste/PasteQueue.h"
@@ -34,6 +35,8 @@ public:
     static constexpr quint32 queueHotKeyId = 2;
     static constexpr quint32 libraryHotKeyId = 3;
     static constexpr quint32 quickPasteBaseId = 10;
+    // From the Library's paste to the paste into the reactivated app.
+    static constexpr int libraryPasteDelayMs = 200;
 
     explicit AppDelegate(QObject *parent = nullptr);
     ~AppDelegate() override;
@@ -49,11 +52,16 @@ public:
     const std::vector<std::unique_ptr<HotKey>> &hotKeys() const { return m_hotKeys; }
     ClipShortcuts *clipShortcuts() const { return m_clipShortcuts.get(); }
     Island *island() const { return m_island.get(); }
+    LibraryWindow *library() const { return m_library.get(); }
 
     // Closes an open island, else opens it holding the keyboard.
     void toggleIsland();
-    // Remembers the app the user was in, then shows the Library (not built yet).
+    // Remembers the app the user was in (unless the Library is already on screen), then
+    // shows the Library.
     void openLibrary();
+    // The Library's paste: the clip on the clipboard, the Library hidden, the remembered app
+    // activated and, a moment later, the paste into it; only the copy when no app is left.
+    void pasteFromLibrary(const Clip &clip);
 
     // Types the clip's text (a files clip's paths, one a line) into the terminal agent's
     // prompt off the main thread; a failure is logged and shown.
@@ -76,6 +84,7 @@ public:
 
 private:
     void createIsland();
+    void createLibrary();
     // Another process changed the history: the views read it anew.
     void historyChanged();
     void buildMenu();
@@ -91,6 +100,7 @@ private:
     std::unique_ptr<Monitor> m_monitor;
     std::unique_ptr<Screenshots> m_screenshots;
     std::unique_ptr<Island> m_island;
+    std::unique_ptr<LibraryWindow> m_library;
     std::unique_ptr<ClipShortcuts> m_clipShortcuts;
     std::optional<platform::RunningApp> m_previousApp;
     std::unique_ptr<QMenu> m_menu;

@@ -15,6 +15,7 @@
 #include "platform/linux/X11Workspace.h"
 #include "platform/linux/XcbHotKeyService.h"
 #include "platform/linux/XcbPanelHost.h"
+#include "platform/linux/XcbWindowActivation.h"
 #include "platform/linux/XTestKeyPoster.h"
 #include "platform/linux/XkbKeyboardLayout.h"
 
@@ -64,6 +65,7 @@ int runTrayApp(int argc, char **argv)
     XkbKeyboardLayout keyboardLayout;
     XcbHotKeyService hotKeys;
     XcbPanelHost panelHost;
+    XcbWindowActivation windowActivation;
     DBusChangeNotifier changeNotifier;
     QtAlertSound alertSound;
     TesseractTextRecognizer textRecognizer;
@@ -80,6 +82,7 @@ int runTrayApp(int argc, char **argv)
     services.textRecognizer = &textRecognizer;
     services.languageModel = &languageModel;
     services.panelHost = &panelHost;
+    services.windowActivation = &windowActivation;
     platform::install(services);
 
     AppDelegate delegate;

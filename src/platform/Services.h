@@ -14,6 +14,7 @@ class Pasteboard;
 class Permissions;
 class TextRecognizer;
 class Updater;
+class WindowActivation;
 class Workspace;
 
 // The desktop services of this process. main() installs the real ones once; tests install
@@ -33,6 +34,7 @@ struct Services {
     Updater *updater = nullptr;
     AlertSound *alertSound = nullptr;
     PanelHost *panelHost = nullptr;
+    WindowActivation *windowActivation = nullptr;
 };
 
 // Installs the services the static namespaces reach the desktop through.
