@@ -109,8 +109,6 @@ ClipDetail::ClipDetail(QString blobsDirectory, LibraryActions actions, QWidget *
     m_readTextToggle->setText(u"Text in this image"_qs);
     m_readTextToggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_readTextToggle->setArrowType(Qt::DownArrow);
-    m_readTextToggle->setCheckable(true);
-    m_readTextToggle->setChecked(true);
     m_readTextToggle->setAutoRaise(true);
     imageColumn->addWidget(m_readTextToggle);
     m_readText = readOnlyText(m_imageBlock);
@@ -118,7 +116,10 @@ ClipDetail::ClipDetail(QString blobsDirectory, LibraryActions actions, QWidget *
     m_readText->setMaximumHeight(120);
     m_readText->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     imageColumn->addWidget(m_readText);
-    connect(m_readTextToggle, &QToolButton::toggled, this, [this](bool open) {
+    imageColumn->addStretch(); // what the image cannot use
+    // A plain disclosure arrow rather than a checkable button, which would look pressed.
+    connect(m_readTextToggle, &QToolButton::clicked, this, [this] {
+        const bool open = m_readText->isHidden();
         m_readTextToggle->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
         m_readText->setVisible(open);
     });
@@ -156,10 +157,16 @@ QWidget *ClipDetail::buildButtons()
     m_remove->setToolTip(u"Remove from Snipwell"_qs);
     m_remove->setIcon(QIcon(Symbols::pixmap(u"trash"_qs, palette().color(QPalette::ButtonText), 16, devicePixelRatioF())));
     m_remove->setAutoRaise(true);
-    for (QWidget *button : {static_cast<QWidget *>(m_paste), static_cast<QWidget *>(m_copy),
-                            static_cast<QWidget *>(m_pin), static_cast<QWidget *>(m_reveal),
-                            static_cast<QWidget *>(m_openLink), static_cast<QWidget *>(m_agents)})
+    // Buttons never get narrower than their text (a cut "Show in File Manager" reads as
+    // nonsense), but no wider either: the style's minimum of 80 pixels a button would make the
+    // row too wide for the pane.
+    for (QPushButton *button : {m_paste, m_copy, m_pin, m_reveal, m_openLink, m_agents}) {
         layout->addWidget(button);
+    }
+    // Shown once a clip is known to allow them.
+    for (QPushButton *button : {m_reveal, m_openLink, m_agents})
+        button->hide();
+    fitButtons();
     layout->addStretch(1);
     layout->addWidget(m_remove);
 
@@ -204,6 +211,7 @@ void ClipDetail::setClip(const Clip &clip, const QList<VelvixLink::Agent> &agent
     }
 
     m_pin->setText(clip.pinned ? u"Unpin"_qs : u"Pin"_qs);
+    fitButtons();
     const QString file = fileAddress(clip, m_blobs);
     m_reveal->setVisible(clip.kind != Clip::Kind::text && !file.isEmpty() && QFileInfo::exists(file));
     m_openLink->setVisible(linkAddress(clip).isValid());
@@ -225,6 +233,14 @@ void ClipDetail::setClip(const Clip &clip, const QList<VelvixLink::Agent> &agent
     m_info->setText(informationLine(clip, locale()));
 }
 
+void ClipDetail::fitButtons()
+{
+    for (QPushButton *button : {m_paste, m_copy, m_pin, m_reveal, m_openLink, m_agents}) {
+        const int arrow = button->menu() ? 20 : 0;
+        button->setFixedWidth(button->fontMetrics().horizontalAdvance(button->text()) + 24 + arrow);
+    }
+}
+
 void ClipDetail::showPreview()
 {
     m_text->setVisible(m_clip.kind == Clip::Kind::text);
@@ -244,7 +260,7 @@ void ClipDetail::showPreview()
         m_image->setImage(path.isEmpty() ? QImage() : QImage(path));
         const QString read = m_clip.ocrText.value_or(QString());
         m_readTextToggle->setVisible(!read.isEmpty());
-        m_readText->setVisible(!read.isEmpty() && m_readTextToggle->isChecked());
+        m_readText->setVisible(!read.isEmpty() && m_readTextToggle->arrowType() == Qt::DownArrow);
         m_readText->setPlainText(read);
         break;
     }

@@ -50,6 +50,7 @@ public:
 private:
     QWidget *buildButtons();
     QWidget *buildShortcutRow();
+    void fitButtons();
     void showPreview();
     void shortcutEdited(const std::optional<KeyCombo> &combo);
 

@@ -11,6 +11,7 @@ void ImagePreview::setImage(const QImage &image)
 {
     m_image = image;
     m_scaled = QPixmap();
+    setMaximumHeight(fittingHeight(width()));
     updateGeometry();
     update();
 }
@@ -20,7 +21,14 @@ QSize ImagePreview::sizeHint() const
     return m_image.isNull() ? QSize(0, 0) : m_image.size().boundedTo(QSize(400, 300));
 }
 
-int ImagePreview::heightForWidth(int width) const
+void ImagePreview::resizeEvent(QResizeEvent *event)
+{
+    // Depends on the width only, so the layout settles after one more pass.
+    setMaximumHeight(fittingHeight(width()));
+    QWidget::resizeEvent(event);
+}
+
+int ImagePreview::fittingHeight(int width) const
 {
     if (m_image.isNull() || m_image.width() == 0)
         return 0;

@@ -46,7 +46,7 @@ QStringList titleLines(const QString &text, const QFont &font, qreal width)
     layout.endLayout();
     const qsizetype firstLength = first.isValid() ? first.textLength() : shown.size();
     QStringList lines{shown.left(firstLength).remove(QChar::LineSeparator).trimmed()};
-    QString rest = shown.mid(firstLength).replace(QChar::LineSeparator, u' ').trimmed();
+    QString rest = shown.mid(firstLength).replace(QChar::LineSeparator, u' ').simplified();
     if (!rest.isEmpty())
         lines.append(QFontMetricsF(font).elidedText(rest, Qt::ElideRight, width));
     return lines;

@@ -44,7 +44,9 @@ LibraryView::LibraryView(LibraryModel &model, LibraryActions actions, QWidget *p
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 0);
     m_splitter->setStretchFactor(2, 1);
-    m_splitter->setSizes({200, 384, 396});
+    // The detail's buttons need about 470 pixels; the sidebar and the list give up some of
+    // their ideal 200 and 384 for them.
+    m_splitter->setSizes({180, 330, 470});
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -90,7 +92,6 @@ QWidget *LibraryView::buildContent()
 QWidget *LibraryView::buildDetail()
 {
     m_detailPages = new QStackedWidget(this);
-    m_detailPages->setMinimumWidth(280);
 
     m_none = new QLabel(u"Select a clip"_qs, m_detailPages);
     m_none->setAlignment(Qt::AlignCenter);

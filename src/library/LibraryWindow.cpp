@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QScreen>
+#include <QShortcut>
 #include <QThreadPool>
 #include <QToolBar>
 
@@ -92,6 +93,11 @@ void LibraryWindow::create()
     toolbar->toggleViewAction()->setVisible(false);
     toolbar->addWidget(m_view->searchField());
     window->setContextMenuPolicy(Qt::NoContextMenu);
+    auto *find = new QShortcut(QKeySequence::Find, window);
+    connect(find, &QShortcut::activated, m_view, [this] {
+        m_view->searchField()->setFocus(Qt::ShortcutFocusReason);
+        m_view->searchField()->selectAll();
+    });
     window->restoreFrame();
     connect(qApp, &QCoreApplication::aboutToQuit, window, [window] {
         if (window->isVisible())
