@@ -59,6 +59,9 @@ protected:
 
     void TearDown() override
     {
+        // A paste is posted a moment after its clipboard write; one still pending must land
+        // in this test's fakes, not in the next test's.
+        waitUntil([] { return false; }, 150);
         m_delegate.reset();
         platform::install({});
     }
