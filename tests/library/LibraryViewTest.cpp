@@ -5,6 +5,7 @@
 #include "library/ImagePreview.h"
 #include "library/LibraryModel.h"
 #include "library/LibraryRow.h"
+#include "library/LibrarySidebar.h"
 #include "library/LibraryView.h"
 #include "core/Defaults.h"
 #include "core/Prefs.h"
@@ -310,4 +311,36 @@ TEST_F(LibraryViewTest, aRowTitleIsTheStartOfAText)
     clip.sourceName.reset();
     clip.sourceDetail.reset();
     EXPECT_EQ(LibraryRow::details(clip, QDateTime::currentDateTimeUtc()).size(), 2) << "unreadable parts are left out";
+}
+
+// Guards against: a terminal section offered while the terminal is not running, an empty
+// section shown, and a sidebar choice that does not reach the query.
+TEST_F(LibraryViewTest, theSidebarShowsTheSectionsThatHaveRowsAndSetsTheQuery)
+{
+    LibraryModel model(store());
+    LibrarySidebar sidebar(model);
+    EXPECT_EQ(sidebar.sections(), QStringList{u"Stash"_qs}) << "no clips name an app";
+
+    Clip fromPane = textClip(u"npm test"_qs, u"net.brindlecove.velvix"_qs);
+    fromPane.project = u"shop"_qs;
+    add(fromPane);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sidebar.sections(), (QStringList{u"Stash"_qs, u"Apps"_qs})) << "projects wait for a running terminal";
+    model.setTerminal(true, {});
+    EXPECT_EQ(sidebar.sections(), (QStringList{u"Stash"_qs, u"Velvix Projects"_qs, u"Apps"_qs}));
+
+    QTreeWidgetItem *project = sidebar.topLevelItem(1)->child(0);
+    EXPECT_EQ(project->text(0), u"shop");
+    EXPECT_EQ(project->text(1), u"1");
+    sidebar.setCurrentItem(project);
+    EXPECT_EQ(model.query().project, u"shop"_qs);
+    QTreeWidgetItem *images = sidebar.topLevelItem(0)->child(4);
+    EXPECT_EQ(images->text(0), u"Images");
+    sidebar.setCurrentItem(images);
+    EXPECT_EQ(model.tag(), FilterTag::ofFilter(Store::Query::Filter::images));
+
+    // A choice made elsewhere (the terminal went away) shows in the sidebar.
+    model.setTag(FilterTag::ofApp(u"net.brindlecove.velvix"_qs));
+    ASSERT_EQ(sidebar.selectedItems().size(), 1);
+    EXPECT_EQ(sidebar.selectedItems().first()->text(0), u"velvix");
 }
