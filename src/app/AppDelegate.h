@@ -24,8 +24,8 @@ class QSystemTrayIcon;
 
 // Owns the tray app's long-lived parts and starts them in the launch order: the log's
 // header line, the history, the text reader and title writer, the clipboard monitor, the
-// screenshot watcher, the paste queue, the global shortcuts, the tray icon with its menu
-// and the "changed" signal from the MCP server. Also the app's
+// screenshot watcher, the island, the paste queue, the Library, the global shortcuts, the
+// tray icon with its menu and the "changed" signal from the MCP server. Also the app's
 // commands that several parts call. Main thread only.
 class AppDelegate : public QObject {
     Q_OBJECT

@@ -55,6 +55,39 @@ QIcon fileIcon(const QString &path)
     return icon.isNull() ? QFileIconProvider().icon(QFileIconProvider::File) : icon;
 }
 
+// Longer lines are shown in pieces of this length: a text view lays out a whole line at once,
+// and one line of megabytes (minified JSON, a log without breaks) would freeze the window.
+constexpr qsizetype displayLine = 4096;
+
+// The text as the preview shows it: lines longer than displayLine broken into pieces.
+QString displayText(const QString &text)
+{
+    qsizetype run = 0;
+    bool longLine = false;
+    for (const QChar c : text) {
+        run = c == u'\n' ? 0 : run + 1;
+        if (run > displayLine) {
+            longLine = true;
+            break;
+        }
+    }
+    if (!longLine)
+        return text;
+    QString shown;
+    shown.reserve(text.size() + text.size() / displayLine + 1);
+    run = 0;
+    for (const QChar c : text) {
+        if (c == u'\n') {
+            run = 0;
+        } else if (++run > displayLine) {
+            shown.append(u'\n');
+            run = 1;
+        }
+        shown.append(c);
+    }
+    return shown;
+}
+
 // A date of medium length ("Mar 5, 2026", "5 Mar 2026"): the locale's long form without the
 // weekday and with the month's short name.
 QString mediumDateFormat(const QLocale &locale)
@@ -252,7 +285,7 @@ void ClipDetail::showPreview()
     m_files->clear();
     switch (m_clip.kind) {
     case Clip::Kind::text:
-        m_text->setPlainText(m_clip.text.value_or(QString()));
+        m_text->setPlainText(displayText(m_clip.text.value_or(QString())));
         break;
     case Clip::Kind::image: {
         // Read afresh: the list's thumbnails are far too small for the pane.

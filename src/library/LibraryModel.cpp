@@ -13,7 +13,10 @@ void LibraryModel::setQuery(const Store::Query &query)
         return;
     m_query = query;
     emit queryChanged();
+    // The counts are the whole history's: a new query does not change them.
+    m_countsCurrent = true;
     observe();
+    m_countsCurrent = false;
 }
 
 void LibraryModel::setSearch(const QString &text)
@@ -55,7 +58,8 @@ void LibraryModel::take(const QList<Clip> &clips)
         m_selection = listed;
         emit selectionChanged();
     }
-    readCounts();
+    if (!m_countsCurrent)
+        readCounts();
 }
 
 void LibraryModel::readCounts()

@@ -75,6 +75,7 @@ private:
     QList<Store::ProjectCount> m_projects;
     QList<VelvixLink::Agent> m_agents;
     bool m_velvixOpen = false;
+    bool m_countsCurrent = false; // while a new query is listed for the first time
     QSet<QString> m_selection;
     Observation m_observation;
 };

@@ -23,6 +23,8 @@ namespace {
 
 void bringForward(QWidget *window)
 {
+    if (window->isMinimized())
+        window->showNormal();
     window->show();
     window->raise();
     window->activateWindow();

@@ -23,6 +23,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -343,4 +344,19 @@ TEST_F(LibraryViewTest, theSidebarShowsTheSectionsThatHaveRowsAndSetsTheQuery)
     model.setTag(FilterTag::ofApp(u"net.brindlecove.velvix"_qs));
     ASSERT_EQ(sidebar.selectedItems().size(), 1);
     EXPECT_EQ(sidebar.selectedItems().first()->text(0), u"velvix");
+}
+
+// Guards against: a text of one enormous line (minified JSON, a log) laid out at once, which
+// freezes the window; the text shown must still be the clip's, only broken into pieces.
+TEST_F(LibraryViewTest, aVeryLongLineIsShownInPieces)
+{
+    const QString line = QString(10000, u'a') + u"\nshort\n" + QString(5000, u'b');
+    ClipDetail detail(store().blobsDirectory(), m_recorder.actions());
+    detail.setClip(add(textClip(line)), {});
+    EXPECT_EQ(detail.textView()->document()->blockCount(), 6) << "4096 + 4096 + 1808, short, 4096 + 904";
+    EXPECT_EQ(detail.textView()->toPlainText().remove(u'\n'), QString(line).remove(u'\n'));
+    EXPECT_TRUE(detail.information().endsWith(u", 15007 characters"_qs)) << qPrintable(detail.information());
+
+    detail.setClip(add(textClip(u"two\nlines"_qs)), {});
+    EXPECT_EQ(detail.textView()->toPlainText(), u"two\nlines") << "ordinary texts as they are";
 }
