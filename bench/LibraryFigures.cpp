@@ -170,6 +170,17 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents();
     }
     printSpread("a keystroke in the search field, to the drawn list", keystrokes);
+    QList<double> listings;
+    for (const QString &word : {u"server"_qs, u"deploy"_qs, u"meeting"_qs}) {
+        for (qsizetype typed = 1; typed <= word.size(); ++typed) {
+            Store::Query query;
+            query.search = word.left(typed);
+            timer.restart();
+            (void)store.list(query);
+            listings.append(ms(timer));
+        }
+    }
+    printSpread("  of which the store's listing for the same texts", listings);
 
     // Scrolling through all rows a page at a time while the thumbnails decode off the main
     // thread; each step is one frame.
@@ -202,17 +213,18 @@ int main(int argc, char **argv)
     printSpread("a store write while open: the write and re-reads", writes);
     printSpread("  then the list and counts taken and drawn", deliveries);
 
-    Clip huge = Clip::make(Clip::Kind::text, QString(20 * 1024 * 1024, u'x').replace(4096, 1, u'\n'), std::nullopt,
-                           std::nullopt, std::nullopt, std::nullopt, std::nullopt, false, QDateTime::currentDateTimeUtc());
-    timer.restart();
-    library.view()->detail()->setClip(huge, {});
-    library.view()->detail()->grab();
-    std::printf("%-58s %6.1f ms\n", "a 20 MB text in the detail, to a drawn pane", ms(timer));
-
     std::printf("\nresident memory: %lld MiB before the Library, %lld MiB after opening it and scrolling "
                 "through %d rows\nthumbnail cache: %.1f MiB held (bound %lld MiB)\n",
                 qlonglong(before / 1024), qlonglong(residentKiB() / 1024), listed,
                 double(Thumbnails::shared().cachedBytes()) / (1024 * 1024),
                 qlonglong(Thumbnails::cacheBytes / (1024 * 1024)));
+
+    Clip huge = Clip::make(Clip::Kind::text, QString(20 * 1024 * 1024, u'x').replace(4096, 1, u'\n'), std::nullopt,
+                           std::nullopt, std::nullopt, std::nullopt, std::nullopt, false, QDateTime::currentDateTimeUtc());
+    timer.restart();
+    library.view()->detail()->setClip(huge, {});
+    library.view()->detail()->grab();
+    std::printf("%-58s %6.1f ms\n", "a 20 MB text (one line) in the detail, to a drawn pane", ms(timer));
+
     return 0;
 }
