@@ -33,9 +33,7 @@ public:
     // The address a link clip opens; invalid when the clip is no link or its text no address.
     static QUrl linkAddress(const Clip &clip);
 
-    // The parts, for the tests and the window's Return key.
-    QPushButton *pasteButton() const { return m_paste; }
-    QPushButton *pinButton() const { return m_pin; }
+    // The parts, for the tests.
     QPushButton *revealButton() const { return m_reveal; }
     QPushButton *openLinkButton() const { return m_openLink; }
     QPushButton *agentsButton() const { return m_agents; }
@@ -44,7 +42,6 @@ public:
     QPlainTextEdit *textView() const { return m_text; }
     ImagePreview *imageView() const { return m_image; }
     QToolButton *readTextToggle() const { return m_readTextToggle; }
-    QListWidget *filesView() const { return m_files; }
     QString information() const;
 
 private:

@@ -23,14 +23,14 @@ public:
     Store &store() const { return m_store; }
 
     const Store::Query &query() const { return m_query; }
-    // A query different in any field lists anew.
+    // A query different in any field lists anew (the counts, being the whole history's, stay).
     void setQuery(const Store::Query &query);
     void setSearch(const QString &text);
     FilterTag tag() const { return FilterTag::of(m_query); }
     void setTag(const FilterTag &tag);
 
-    // Lists the query's clips again and keeps doing so after every write of this process.
-    // A failed listing is logged and keeps the list as it was.
+    // Lists the query's clips and reads the counts again, and keeps doing so after every
+    // write of this process. A failed listing is logged and keeps the list as it was.
     void observe();
 
     const QList<Clip> &clips() const { return m_clips; }

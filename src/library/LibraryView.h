@@ -30,8 +30,6 @@ public:
 
     QLineEdit *searchField() const { return m_search; }
     QListView *list() const { return m_list; }
-    LibrarySidebar *sidebar() const { return m_sidebar; }
-    QSplitter *splitter() const { return m_splitter; }
     ClipDetail *detail() const { return m_detail; }
 
     // What the detail column and the list show, for the tests.
