@@ -74,6 +74,23 @@ open_island() {
     return 1
 }
 
+library_shown() { xdotool search --onlyvisible --name '^Snipwell Library$' >/dev/null 2>&1; }
+
+open_library() {
+    for _ in $(seq 20); do
+        xdotool key ctrl+super+l
+        for _ in $(seq 10); do library_shown && { sleep 0.8; return 0; }; sleep 0.1; done
+    done
+    echo "the Library did not open" >&2
+    return 1
+}
+
+# whole FILE: the whole screen (the Library is a window of 980 x 620 in its middle).
+whole() {
+    "$bin/tests/support/snipwell_screen_grab" "$out/$1" 2>/dev/null
+    echo "saved $out/$1"
+}
+
 # shot FILE SCALE [X Y WIDTH HEIGHT]: an area of the screen in logical pixels, by default the
 # top centre, where the island hangs.
 shot() {
@@ -98,6 +115,25 @@ for scale in 1 2; do
     sleep 0.4
     shot "island-no-match$suffix.png" "$scale"
     xdotool key Escape Escape
+    sleep 0.3
+
+    # The Library: a selected text clip; the screenshot with its read text; three selected.
+    open_library
+    xdotool key Down Down
+    sleep 0.4
+    whole "library-list$suffix.png"
+    xdotool key ctrl+f
+    xdotool type --delay 40 "resolution"
+    sleep 0.3
+    xdotool key Down
+    sleep 0.6
+    whole "library-image$suffix.png"
+    xdotool key ctrl+f BackSpace
+    sleep 0.3
+    xdotool key Down shift+Down shift+Down
+    sleep 0.4
+    whole "library-selection$suffix.png"
+
     if [ "$scale" = 1 ]; then
         # The tray icon's menu, then its Clear History question (answered Cancel).
         xdotool mousemove 1267 13 click 3

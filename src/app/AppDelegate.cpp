@@ -25,9 +25,9 @@
 #include <QUrl>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QPointer>
 #include <QThreadPool>
+#include <QTimer>
 
 namespace {
 
@@ -107,6 +107,7 @@ bool AppDelegate::launch()
 
     createIsland();
     pruneQueue();
+    createLibrary();
     m_clipShortcuts = std::make_unique<ClipShortcuts>(*m_store, [this](const Clip &clip) { paste(clip); });
     m_clipShortcuts->reload();
     registerHotKeys();
@@ -145,6 +146,42 @@ void AppDelegate::createIsland()
     m_island->model().setQueued(m_queue.count());
 }
 
+void AppDelegate::createLibrary()
+{
+    m_library = std::make_unique<LibraryWindow>(
+        *m_store,
+        LibraryActions{
+            .paste = [this](const Clip &clip) { pasteFromLibrary(clip); },
+            .copy = [this](const Clip &clip) { m_monitor->write(clip); },
+            .queue = [this](const QList<Clip> &clips) { enqueue(clips, true); },
+            .togglePin =
+                [this](const Clip &clip) {
+                    const Result<QList<Clip>> trimmed = m_store->setPinned(clip.id, !clip.pinned);
+                    if (!trimmed)
+                        Log::write(u"pin failed: " + trimmed.error().text);
+                    else
+                        m_store->removeFiles(trimmed.value());
+                },
+            .remove =
+                [this](const QList<Clip> &clips) {
+                    for (const Clip &clip : clips) {
+                        const Result<QList<Clip>> removed = m_store->remove(clip.id);
+                        if (!removed) {
+                            Log::write(u"remove failed: " + removed.error().text);
+                            return;
+                        }
+                        m_store->removeFiles(removed.value());
+                    }
+                },
+            .setShortcut =
+                [this](const Clip &clip, const std::optional<KeyCombo> &combo) {
+                    if (const Result<void> set = setShortcut(clip, combo); !set)
+                        Log::write(u"shortcut failed: " + set.error().text);
+                },
+            .sendToAgent = [this](const Clip &clip, const VelvixLink::Agent &agent) { sendToAgent(clip, agent); },
+        });
+}
+
 void AppDelegate::historyChangedElsewhere()
 {
     Log::write(u"history changed by an AI tool"_qs);
@@ -171,6 +208,7 @@ void AppDelegate::toggleIsland()
 void AppDelegate::sendToAgent(const Clip &clip, const VelvixLink::Agent &agent)
 {
     const QString text = clip.kind == Clip::Kind::files ? clip.filePaths().join(u'\n') : clip.text.value_or(QString());
+    m_library->hide();
     QPointer<AppDelegate> self(this);
     QThreadPool::globalInstance()->start([self, text, agent] {
         const std::optional<QString> error = VelvixLink::insert(text, agent.name);
@@ -178,16 +216,32 @@ void AppDelegate::sendToAgent(const Clip &clip, const VelvixLink::Agent &agent)
             Log::write(u"send to Velvix agent " + agent.name + u": " + error.value_or(u"ok"_qs));
             if (!self || !error)
                 return;
-            QMessageBox alert(QMessageBox::Warning, u"Snipwell"_qs, u"Could not send the clip to " + agent.title);
-            alert.setInformativeText(*error);
-            alert.exec();
+            self->ask({.style = platform::Alerts::Style::warning,
+                       .message = u"Could not send the clip to " + agent.title,
+                       .informative = *error});
         });
     });
 }
 
 void AppDelegate::openLibrary()
 {
-    m_previousApp = Foreground::previousApp(m_previousApp);
+    if (!m_library->isVisible())
+        m_previousApp = Foreground::previousApp(m_previousApp);
+    m_library->show();
+}
+
+void AppDelegate::pasteFromLibrary(const Clip &clip)
+{
+    m_monitor->write(clip);
+    m_library->hide();
+    platform::Workspace *workspace = platform::services().workspace;
+    if (m_previousApp && workspace && !workspace->isTerminated(*m_previousApp)) {
+        workspace->activate(*m_previousApp);
+        // The app needs a moment to take the focus back before the paste keys reach it.
+        QTimer::singleShot(libraryPasteDelayMs, this, [clip] { Paster::postPaste(clip); });
+        return;
+    }
+    Log::write(u"library: copied " + clip.summary() + u" (no app to paste into)");
 }
 
 void AppDelegate::paste(const Clip &clip)
@@ -198,6 +252,8 @@ void AppDelegate::paste(const Clip &clip)
 void AppDelegate::enqueue(const QList<Clip> &clips, bool fromLibrary)
 {
     m_queue.append(clips);
+    if (fromLibrary)
+        m_library->hide();
     // From the Library the user goes back to their app and presses the queue shortcut there.
     if (fromLibrary && m_previousApp) {
         if (platform::Workspace *workspace = platform::services().workspace)
@@ -444,4 +500,5 @@ void AppDelegate::reloadViews()
     if (const Result<QList<Clip>> recent = m_store->recent(IslandModel::rowCount); recent)
         m_island->model().setRecent(recent.value());
     m_island->model().refresh();
+    m_library->model().observe();
 }

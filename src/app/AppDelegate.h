@@ -7,6 +7,7 @@
 #include "enrich/TextReader.h"
 #include "StatusMenu.h"
 #include "island/Island.h"
+#include "library/LibraryWindow.h"
 #include "paste/ClipShortcuts.h"
 #include "paste/HotKey.h"
 #include "paste/PasteQueue.h"
@@ -26,8 +27,8 @@
 
 // Owns the tray app's long-lived parts and starts them in the launch order: the log's
 // header line, the history, the text reader and title writer, the clipboard monitor, the
-// screenshot watcher, the paste queue, the global shortcuts, the tray icon with its menu
-// and the "changed" signal from the MCP server. Also the app's
+// screenshot watcher, the island, the paste queue, the Library, the global shortcuts, the
+// tray icon with its menu and the "changed" signal from the MCP server. Also the app's
 // commands that several parts call. Main thread only.
 class AppDelegate : public QObject {
     Q_OBJECT
@@ -37,6 +38,8 @@ public:
     static constexpr quint32 queueHotKeyId = 2;
     static constexpr quint32 libraryHotKeyId = 3;
     static constexpr quint32 quickPasteBaseId = 10;
+    // From the Library's paste to the paste into the reactivated app.
+    static constexpr int libraryPasteDelayMs = 200;
 
     explicit AppDelegate(QObject *parent = nullptr);
     ~AppDelegate() override;
@@ -55,11 +58,16 @@ public:
     StatusMenu *statusMenu() const { return m_menu.get(); }
     // Tells when another program changed the preferences (windows redraw on its signal).
     PrefsWatcher *prefsWatcher() const { return m_prefsWatcher.get(); }
+    LibraryWindow *library() const { return m_library.get(); }
 
     // Closes an open island, else opens it holding the keyboard.
     void toggleIsland();
-    // Remembers the app the user was in, then shows the Library (not built yet).
+    // Remembers the app the user was in (unless the Library is already on screen), then
+    // shows the Library.
     void openLibrary();
+    // The Library's paste: the clip on the clipboard, the Library hidden, the remembered app
+    // activated and, a moment later, the paste into it; only the copy when no app is left.
+    void pasteFromLibrary(const Clip &clip);
 
     // Types the clip's text (a files clip's paths, one a line) into the terminal agent's
     // prompt off the main thread; a failure is logged and shown.
@@ -103,8 +111,10 @@ public:
 
 private:
     void createIsland();
+    void createLibrary();
     void buildMenu();
-    // The island's nine read again after the history changed behind its observation.
+    // The island's nine and the Library's list read again after the history changed behind
+    // their observations.
     void reloadViews();
     platform::Alerts::Answer ask(const platform::Alerts::Question &question);
     // Puts the clip on the clipboard and pastes it into the frontmost app.
@@ -124,6 +134,7 @@ private:
     std::unique_ptr<Monitor> m_monitor;
     std::unique_ptr<Screenshots> m_screenshots;
     std::unique_ptr<Island> m_island;
+    std::unique_ptr<LibraryWindow> m_library;
     std::unique_ptr<ClipShortcuts> m_clipShortcuts;
     std::unique_ptr<PrefsWatcher> m_prefsWatcher;
     QTimer m_historyChanged;

@@ -16,7 +16,7 @@ QIcon traySymbol()
     const QColor ink = QApplication::palette().color(QPalette::WindowText);
     QIcon icon;
     for (const int size : {16, 22, 24, 32, 48, 64})
-        icon.addPixmap(Symbols::pixmap(u"tray"_qs, ink, size, 1.0));
+        icon.addPixmap(Symbols::pixmap(u"tray-icon"_qs, ink, size, 1.0));
     return icon;
 }
 

@@ -21,6 +21,7 @@
 #include "platform/linux/XcbClipboardReader.h"
 #include "platform/linux/XcbHotKeyService.h"
 #include "platform/linux/XcbPanelHost.h"
+#include "platform/linux/XcbWindowActivation.h"
 #include "platform/linux/XdgAutostart.h"
 #include "platform/linux/XTestKeyPoster.h"
 #include "platform/linux/XkbKeyboardLayout.h"
@@ -113,6 +114,7 @@ int runTrayApp(int argc, char **argv)
     QtAlerts alerts;
     FeedUpdater updater;
     XdgAutostart autostart(QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath());
+    XcbWindowActivation windowActivation;
     DBusChangeNotifier changeNotifier;
     QtAlertSound alertSound;
     TesseractTextRecognizer textRecognizer;
@@ -133,6 +135,7 @@ int runTrayApp(int argc, char **argv)
     services.alerts = &alerts;
     services.updater = &updater;
     services.loginItem = &autostart;
+    services.windowActivation = &windowActivation;
     platform::install(services);
 
     AppDelegate delegate;

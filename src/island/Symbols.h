@@ -5,7 +5,7 @@
 #include <QString>
 
 // The program's own small symbols (magnifier, stack, numbered-list, pin, pin-slash,
-// pin-fill, xmark, tray), drawn from the SVG files in its resources in any colour, so they look
+// pin-fill, xmark, tray-icon and the others in resources/symbols), drawn from the SVG files in its resources in any colour, so they look
 // the same whatever icon theme the desktop has. Main thread only.
 namespace Symbols {
 

@@ -1,6 +1,11 @@
 #include "Foreground.h"
 
 #include "platform/Services.h"
+#include "platform/WindowActivation.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
 
 namespace Foreground {
 
@@ -12,6 +17,32 @@ std::optional<platform::RunningApp> previousApp(const std::optional<platform::Ru
     if (frontmost && frontmost->appId == ownAppId)
         return remembered;
     return frontmost;
+}
+
+namespace {
+
+void bringForward(QWidget *window)
+{
+    if (window->isMinimized())
+        window->showNormal();
+    window->show();
+    window->raise();
+    window->activateWindow();
+    if (platform::WindowActivation *activation = platform::services().windowActivation)
+        activation->activate(window->winId());
+}
+
+} // namespace
+
+void show(QWidget *window)
+{
+    if (!window)
+        return;
+    bringForward(window);
+    QTimer::singleShot(0, window, [target = QPointer<QWidget>(window)] {
+        if (target)
+            bringForward(target);
+    });
 }
 
 } // namespace Foreground

@@ -4,7 +4,10 @@
 
 #include <optional>
 
-// The app the user was in before one of Snipwell's own windows came up.
+class QWidget;
+
+// The app the user was in before one of Snipwell's own windows came up, and bringing those
+// windows forward.
 namespace Foreground {
 
 inline const QString ownAppId = QStringLiteral("net.brindlecove.snipwell");
@@ -12,5 +15,10 @@ inline const QString ownAppId = QStringLiteral("net.brindlecove.snipwell");
 // The app to paste into from the Library, given the one remembered so far: the frontmost
 // app (possibly none), unless that is Snipwell itself, in which case the remembered one stays.
 std::optional<platform::RunningApp> previousApp(const std::optional<platform::RunningApp> &remembered);
+
+// Shows one of Snipwell's own top-level windows, raises it and makes it the active window
+// through the window manager; once more on the event loop's next turn, since a window that
+// was only just mapped may not be managed yet. Nothing without a window.
+void show(QWidget *window);
 
 } // namespace Foreground

@@ -16,6 +16,7 @@ class Pasteboard;
 class Permissions;
 class TextRecognizer;
 class Updater;
+class WindowActivation;
 class Workspace;
 
 // The desktop services of this process. main() installs the real ones once; tests install
@@ -37,6 +38,7 @@ struct Services {
     AlertSound *alertSound = nullptr;
     PanelHost *panelHost = nullptr;
     Alerts *alerts = nullptr;
+    WindowActivation *windowActivation = nullptr;
 };
 
 // Installs the services the static namespaces reach the desktop through.

@@ -2,6 +2,7 @@
 
 #include "HelpView.h"
 #include "WindowFrame.h"
+#include "paste/Foreground.h"
 
 namespace {
 
@@ -24,14 +25,14 @@ HelpWindow::~HelpWindow()
 void HelpWindow::show()
 {
     create();
-    bringToFront();
+    Foreground::show(m_view.get());
 }
 
 void HelpWindow::showTopic(const QString &id)
 {
     create();
     m_view->showTopic(id);
-    bringToFront();
+    Foreground::show(m_view.get());
 }
 
 void HelpWindow::create()
@@ -46,9 +47,3 @@ void HelpWindow::create()
     m_view->setOnHide([this] { WindowFrame::save(*m_view, frameName); });
 }
 
-void HelpWindow::bringToFront()
-{
-    m_view->show();
-    m_view->raise();
-    m_view->activateWindow();
-}

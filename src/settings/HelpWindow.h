@@ -27,7 +27,6 @@ public:
 
 private:
     void create();
-    void bringToFront();
 
     std::unique_ptr<HelpView> m_view;
 };

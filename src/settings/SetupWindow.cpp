@@ -5,6 +5,8 @@
 #include "core/Log.h"
 #include "paste/Paster.h"
 
+#include "paste/Foreground.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 
@@ -32,7 +34,7 @@ void SetupWindow::show()
 {
     m_state.setGranted(Paster::hasPermission());
     create();
-    bringToFront();
+    Foreground::show(m_view.get());
     m_timer.start(); // a running poll starts over
 }
 
@@ -62,12 +64,6 @@ void SetupWindow::create()
     connect(m_view.get(), &SetupView::hidden, &m_timer, &QTimer::stop);
 }
 
-void SetupWindow::bringToFront()
-{
-    m_view->show();
-    m_view->raise();
-    m_view->activateWindow();
-}
 
 void SetupWindow::poll()
 {

@@ -49,7 +49,6 @@ public:
 
 private:
     void create();
-    void bringToFront();
     void poll();
     void askForHelp();
 

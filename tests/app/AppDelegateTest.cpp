@@ -173,6 +173,7 @@ TEST_F(AppDelegateTest, queuingFromTheLibraryGoesBackToThePreviousAppWithoutPast
     m_workspace.setFrontmost(std::nullopt);
 
     m_delegate->enqueue({a, a, a}, true);
+    EXPECT_FALSE(m_delegate->library()->isVisible());
     EXPECT_EQ(m_workspace.activated(), QList<platform::RunningApp>{m_editor});
     EXPECT_EQ(m_delegate->queue().count(), 3);
     EXPECT_EQ(clipboardText(), std::nullopt);
@@ -262,4 +263,44 @@ TEST_F(AppDelegateTest, aBurstOfChangedSignalsIsOneReread)
     m_notifier.announce();
     EXPECT_TRUE(waitUntil([&] { return logMessages().filter(line).size() == 2; }, 3000))
         << "a later change is read again";
+}
+
+// Guards against: a Library paste typed into the Library itself, or into nothing, and a
+// remembered app replaced by Snipwell's own window.
+TEST_F(AppDelegateTest, aLibraryPasteGoesBackToTheAppTheUserCameFrom)
+{
+    const Clip a = add(u"A"_qs, 1);
+    m_delegate->openLibrary(); // the editor is in front
+    ASSERT_TRUE(m_delegate->library()->isVisible());
+    const quint64 window = m_delegate->library()->window()->winId();
+    EXPECT_EQ(m_activation.activated(), QList<quint64>{window}) << "the window manager is asked to activate it";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_activation.activated(), (QList<quint64>{window, window})) << "and once more on the next turn";
+    m_workspace.setFrontmost(platform::RunningApp{u"net.brindlecove.snipwell"_qs, u"Snipwell"_qs, 7, 9});
+    m_delegate->openLibrary(); // again, from Snipwell's own window: the editor stays remembered
+
+    m_delegate->pasteFromLibrary(a);
+    EXPECT_FALSE(m_delegate->library()->isVisible());
+    EXPECT_EQ(clipboardText(), u"A"_qs);
+    EXPECT_EQ(m_workspace.activated(), QList<platform::RunningApp>{m_editor});
+    EXPECT_TRUE(m_poster.posted().isEmpty()) << "the paste waits for the app to take the focus back";
+    EXPECT_TRUE(pasteFollows(1));
+}
+
+// Guards against: a paste sent to whatever window happens to be active when the app the
+// user came from has quit.
+TEST_F(AppDelegateTest, aLibraryPasteWithNoAppToGoBackToOnlyCopies)
+{
+    const Clip a = add(u"A"_qs, 1);
+    m_delegate->openLibrary();
+    m_workspace.terminate(m_editor);
+    clearLog();
+
+    m_delegate->pasteFromLibrary(a);
+    EXPECT_EQ(clipboardText(), u"A"_qs);
+    EXPECT_FALSE(m_delegate->library()->isVisible());
+    EXPECT_TRUE(logMessages().contains(u"library: copied text, 1 chars (no app to paste into)"_qs))
+        << logMessages().join(u'\n').toStdString();
+    EXPECT_FALSE(waitUntil([&] { return !m_poster.posted().isEmpty(); }, 500));
+    EXPECT_TRUE(m_workspace.activated().isEmpty());
 }

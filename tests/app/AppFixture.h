@@ -18,12 +18,14 @@
 #include "platform/fake/FakeLanguageModel.h"
 #include "platform/fake/FakePasteboard.h"
 #include "platform/fake/FakeTextRecognizer.h"
+#include "platform/fake/FakeWindowActivation.h"
 #include "platform/fake/FakeWorkspace.h"
 
 #include "TestEnvironment.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QMainWindow>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -57,6 +59,7 @@ protected:
         services.languageModel = &m_model;
         services.changeNotifier = &m_notifier;
         services.alerts = &m_alerts;
+        services.windowActivation = &m_activation;
         m_layout.setCharacter(keyK, u"k"_qs);
         // The focused app fetches what a chord pastes, once the chord has been handled.
         m_poster.setOnPost([this] { QTimer::singleShot(0, [this] { m_pasteboard.fetch(); }); });
@@ -132,6 +135,7 @@ protected:
     platform::FakeLanguageModel m_model;
     platform::FakeChangeNotifier m_notifier;
     platform::FakeAlerts m_alerts;
+    platform::FakeWindowActivation m_activation;
     std::unique_ptr<AppDelegate> m_delegate;
     const platform::RunningApp m_editor{u"org.gnome.TextEditor"_qs, u"Text Editor"_qs, 100, 1};
 };

@@ -11,11 +11,6 @@ bool islandShown()
     return xdotool({u"search"_qs, u"--onlyvisible"_qs, u"--name"_qs, u"^Snipwell$"_qs});
 }
 
-QByteArray activeWindowName()
-{
-    return xdotoolOutput({u"getactivewindow"_qs, u"getwindowname"_qs});
-}
-
 class IslandTest : public TrayAppTest {
 protected:
     void startWithHistory(const QStringList &texts)

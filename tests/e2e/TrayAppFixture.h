@@ -15,6 +15,12 @@
 
 #include <gtest/gtest.h>
 
+// The title of the window the window manager calls active.
+inline QByteArray activeWindowName()
+{
+    return xdotoolOutput({QStringLiteral("getactivewindow"), QStringLiteral("getwindowname")});
+}
+
 class TrayAppTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -136,9 +136,10 @@ int main(int argc, char **argv)
     (void)store.setOCRText(titled.id, QString());
     add(text(u"fn main() {\n    let greeting = \"hello\";\n    println!(\"{greeting}, world\");\n}\n"_qs, editor));
     const QByteArray shotPng = png(screenshot());
-    add(Clip::make(Clip::Kind::image, std::nullopt, std::nullopt, shotPng, QSize(1280, 800), std::nullopt,
-                   std::nullopt, true, time),
-        shotPng);
+    const Clip shot = add(Clip::make(Clip::Kind::image, std::nullopt, std::nullopt, shotPng, QSize(1280, 800),
+                                     std::nullopt, std::nullopt, true, time),
+                          shotPng);
+    (void)store.setOCRText(shot.id, u"Display settings\nResolution 1280 x 800\nScale 100 %\nNight light off"_qs);
     Clip fromPane = text(u"npm run test -- --watch"_qs, velvix);
     fromPane.sourceDetail = u"api"_qs;
     fromPane.project = u"shop"_qs;

@@ -1,0 +1,351 @@
+#include "ClipDetail.h"
+
+#include "ImagePreview.h"
+#include "core/Graphemes.h"
+#include "island/ClipPreview.h"
+#include "island/IslandStyle.h"
+#include "island/Symbols.h"
+#include "platform/Services.h"
+#include "platform/Workspace.h"
+#include "settings/ShortcutRecorder.h"
+
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeDatabase>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel *secondaryLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setForegroundRole(QPalette::PlaceholderText);
+    return label;
+}
+
+QPlainTextEdit *readOnlyText(QWidget *parent)
+{
+    auto *view = new QPlainTextEdit(parent);
+    view->setReadOnly(true);
+    view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    return view;
+}
+
+// The file's icon from its type: a folder's, else the theme's icon for its MIME type.
+QIcon fileIcon(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return QFileIconProvider().icon(QFileIconProvider::Folder);
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(info);
+    QIcon icon = QIcon::fromTheme(type.iconName());
+    if (icon.isNull())
+        icon = QIcon::fromTheme(type.genericIconName());
+    return icon.isNull() ? QFileIconProvider().icon(QFileIconProvider::File) : icon;
+}
+
+// Longer lines are shown in pieces of this length: a text view lays out a whole line at once,
+// and one line of megabytes (minified JSON, a log without breaks) would freeze the window.
+constexpr qsizetype displayLine = 4096;
+
+// The text as the preview shows it: lines longer than displayLine broken into pieces.
+QString displayText(const QString &text)
+{
+    qsizetype run = 0;
+    bool longLine = false;
+    for (const QChar c : text) {
+        run = c == u'\n' ? 0 : run + 1;
+        if (run > displayLine) {
+            longLine = true;
+            break;
+        }
+    }
+    if (!longLine)
+        return text;
+    QString shown;
+    shown.reserve(text.size() + text.size() / displayLine + 1);
+    run = 0;
+    for (const QChar c : text) {
+        if (c == u'\n') {
+            run = 0;
+        } else if (++run > displayLine) {
+            shown.append(u'\n');
+            run = 1;
+        }
+        shown.append(c);
+    }
+    return shown;
+}
+
+// A date of medium length ("Mar 5, 2026", "5 Mar 2026"): the locale's long form without the
+// weekday and with the month's short name.
+QString mediumDateFormat(const QLocale &locale)
+{
+    QString format = locale.dateFormat(QLocale::LongFormat);
+    format.remove(QRegularExpression(u"d{4}[,.]?\\s*"_qs));
+    format.replace(u"MMMM"_qs, u"MMM"_qs);
+    return format.trimmed();
+}
+
+} // namespace
+
+ClipDetail::ClipDetail(QString blobsDirectory, LibraryActions actions, QWidget *parent)
+    : QWidget(parent), m_blobs(std::move(blobsDirectory)), m_actions(std::move(actions))
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(12);
+    column->addWidget(buildButtons());
+    column->addWidget(buildShortcutRow());
+
+    m_titleBlock = new QWidget(this);
+    auto *titleColumn = new QVBoxLayout(m_titleBlock);
+    titleColumn->setContentsMargins(0, 0, 0, 0);
+    titleColumn->setSpacing(2);
+    m_title = new QLabel(m_titleBlock);
+    m_title->setFont(IslandStyle::sized(font(), 1.1));
+    m_title->setWordWrap(true);
+    m_title->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_terms = secondaryLabel(QString(), m_titleBlock);
+    m_terms->setFont(IslandStyle::caption());
+    m_terms->setWordWrap(true);
+    titleColumn->addWidget(m_title);
+    titleColumn->addWidget(m_terms);
+    column->addWidget(m_titleBlock);
+
+    auto *separator = new QFrame(this);
+    separator->setFrameShape(QFrame::HLine);
+    separator->setFrameShadow(QFrame::Sunken);
+    column->addWidget(separator);
+
+    m_text = readOnlyText(this);
+    column->addWidget(m_text, 1);
+
+    m_imageBlock = new QWidget(this);
+    auto *imageColumn = new QVBoxLayout(m_imageBlock);
+    imageColumn->setContentsMargins(0, 0, 0, 0);
+    imageColumn->setSpacing(8);
+    m_image = new ImagePreview(m_imageBlock);
+    imageColumn->addWidget(m_image, 1);
+    m_readTextToggle = new QToolButton(m_imageBlock);
+    m_readTextToggle->setText(u"Text in this image"_qs);
+    m_readTextToggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_readTextToggle->setArrowType(Qt::DownArrow);
+    m_readTextToggle->setAutoRaise(true);
+    imageColumn->addWidget(m_readTextToggle);
+    m_readText = readOnlyText(m_imageBlock);
+    m_readText->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_readText->setMaximumHeight(120);
+    m_readText->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    imageColumn->addWidget(m_readText);
+    imageColumn->addStretch(); // what the image cannot use
+    // A plain disclosure arrow rather than a checkable button, which would look pressed.
+    connect(m_readTextToggle, &QToolButton::clicked, this, [this] {
+        const bool open = m_readText->isHidden();
+        m_readTextToggle->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+        m_readText->setVisible(open);
+    });
+    column->addWidget(m_imageBlock, 1);
+
+    m_files = new QListWidget(this);
+    m_files->setIconSize(QSize(20, 20));
+    m_files->setSpacing(3);
+    m_files->setTextElideMode(Qt::ElideMiddle);
+    m_files->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_files->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    column->addWidget(m_files, 1);
+
+    m_info = secondaryLabel(QString(), this);
+    m_info->setFont(IslandStyle::caption());
+    m_info->setWordWrap(true);
+    column->addWidget(m_info);
+}
+
+QWidget *ClipDetail::buildButtons()
+{
+    auto *row = new QWidget(this);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    m_paste = new QPushButton(u"Paste"_qs, row);
+    m_paste->setDefault(true);
+    m_copy = new QPushButton(u"Copy"_qs, row);
+    m_pin = new QPushButton(row);
+    m_reveal = new QPushButton(u"Show in File Manager"_qs, row);
+    m_openLink = new QPushButton(u"Open Link"_qs, row);
+    m_agents = new QPushButton(u"Send to Velvix Agent"_qs, row);
+    m_agents->setMenu(new QMenu(m_agents));
+    m_remove = new QToolButton(row);
+    m_remove->setToolTip(u"Remove from Snipwell"_qs);
+    m_remove->setIcon(QIcon(Symbols::pixmap(u"trash"_qs, palette().color(QPalette::ButtonText), 16, devicePixelRatioF())));
+    m_remove->setAutoRaise(true);
+    // Buttons never get narrower than their text (a cut "Show in File Manager" reads as
+    // nonsense), but no wider either: the style's minimum of 80 pixels a button would make the
+    // row too wide for the pane.
+    for (QPushButton *button : {m_paste, m_copy, m_pin, m_reveal, m_openLink, m_agents}) {
+        layout->addWidget(button);
+    }
+    // Shown once a clip is known to allow them.
+    for (QPushButton *button : {m_reveal, m_openLink, m_agents})
+        button->hide();
+    fitButtons();
+    layout->addStretch(1);
+    layout->addWidget(m_remove);
+
+    connect(m_paste, &QPushButton::clicked, this, [this] { m_actions.paste(m_clip); });
+    connect(m_copy, &QPushButton::clicked, this, [this] { m_actions.copy(m_clip); });
+    connect(m_pin, &QPushButton::clicked, this, [this] { m_actions.togglePin(m_clip); });
+    connect(m_remove, &QToolButton::clicked, this, [this] { m_actions.remove({m_clip}); });
+    connect(m_reveal, &QPushButton::clicked, this, [this] {
+        if (platform::Workspace *workspace = platform::services().workspace)
+            workspace->reveal(fileAddress(m_clip, m_blobs));
+    });
+    connect(m_openLink, &QPushButton::clicked, this, [this] {
+        if (platform::Workspace *workspace = platform::services().workspace)
+            workspace->open(linkAddress(m_clip));
+    });
+    return row;
+}
+
+QWidget *ClipDetail::buildShortcutRow()
+{
+    auto *row = new QWidget(this);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    layout->addWidget(secondaryLabel(u"Shortcut:"_qs, row));
+    m_recorder = new ShortcutRecorder(row);
+    m_recorder->setClearable(true);
+    layout->addWidget(m_recorder, 1);
+    connect(m_recorder, &ShortcutRecorder::comboEdited, this, &ClipDetail::shortcutEdited);
+    return row;
+}
+
+void ClipDetail::setClip(const Clip &clip, const QList<VelvixLink::Agent> &agents)
+{
+    const bool otherClip = clip.id != m_clip.id;
+    const bool samePreview = !otherClip && clip.kind == m_clip.kind && clip.text == m_clip.text &&
+                             clip.imageFile == m_clip.imageFile && clip.ocrText == m_clip.ocrText;
+    m_clip = clip;
+    if (otherClip) {
+        m_recorder->setRecording(false);
+        m_recorder->setCombo(clip.shortcut ? KeyCombo::fromStorage(*clip.shortcut) : std::nullopt);
+    }
+
+    m_pin->setText(clip.pinned ? u"Unpin"_qs : u"Pin"_qs);
+    fitButtons();
+    const QString file = fileAddress(clip, m_blobs);
+    m_reveal->setVisible(clip.kind != Clip::Kind::text && !file.isEmpty() && QFileInfo::exists(file));
+    m_openLink->setVisible(linkAddress(clip).isValid());
+    m_agents->setVisible(!agents.isEmpty() && clip.kind != Clip::Kind::image);
+    m_agents->menu()->clear();
+    for (const VelvixLink::Agent &agent : agents)
+        m_agents->menu()->addAction(agent.title, this, [this, agent] { m_actions.sendToAgent(m_clip, agent); });
+
+    const QString title = clip.title.value_or(QString());
+    m_titleBlock->setVisible(!title.isEmpty());
+    m_title->setText(title);
+    m_terms->setText(clip.aiTerms.value_or(QString()));
+    m_terms->setVisible(!m_terms->text().isEmpty());
+
+    // A store write re-reads the list; a clip whose content did not change keeps its preview
+    // (and where the user scrolled to).
+    if (!samePreview)
+        showPreview();
+    m_info->setText(informationLine(clip, locale()));
+}
+
+void ClipDetail::fitButtons()
+{
+    for (QPushButton *button : {m_paste, m_copy, m_pin, m_reveal, m_openLink, m_agents}) {
+        const int arrow = button->menu() ? 20 : 0;
+        button->setFixedWidth(button->fontMetrics().horizontalAdvance(button->text()) + 24 + arrow);
+    }
+}
+
+void ClipDetail::showPreview()
+{
+    m_text->setVisible(m_clip.kind == Clip::Kind::text);
+    m_imageBlock->setVisible(m_clip.kind == Clip::Kind::image);
+    m_files->setVisible(m_clip.kind == Clip::Kind::files);
+    m_text->clear();
+    m_image->setImage({});
+    m_readText->clear();
+    m_files->clear();
+    switch (m_clip.kind) {
+    case Clip::Kind::text:
+        m_text->setPlainText(displayText(m_clip.text.value_or(QString())));
+        break;
+    case Clip::Kind::image: {
+        // Read afresh: the list's thumbnails are far too small for the pane.
+        const QString path = ClipPreview::imagePath(m_clip, m_blobs);
+        m_image->setImage(path.isEmpty() ? QImage() : QImage(path));
+        const QString read = m_clip.ocrText.value_or(QString());
+        m_readTextToggle->setVisible(!read.isEmpty());
+        m_readText->setVisible(!read.isEmpty() && m_readTextToggle->arrowType() == Qt::DownArrow);
+        m_readText->setPlainText(read);
+        break;
+    }
+    case Clip::Kind::files:
+        for (const QString &path : m_clip.filePaths()) {
+            auto *row = new QListWidgetItem(fileIcon(path), path, m_files);
+            row->setToolTip(path);
+        }
+        break;
+    }
+}
+
+void ClipDetail::shortcutEdited(const std::optional<KeyCombo> &combo)
+{
+    const std::optional<QString> stored = combo ? std::optional(combo->storage()) : std::nullopt;
+    if (stored == m_clip.shortcut)
+        return;
+    m_actions.setShortcut(m_clip, combo);
+}
+
+QString ClipDetail::information() const
+{
+    return m_info->text();
+}
+
+QString ClipDetail::informationLine(const Clip &clip, const QLocale &locale)
+{
+    QStringList parts;
+    const std::optional<QString> source = clip.sourceLabel();
+    parts.append(u"From " + (source && !source->isEmpty() ? *source : u"unknown"_qs));
+    const QDateTime created = clip.createdAt.toLocalTime();
+    parts.append(u"first copied " + locale.toString(created.date(), mediumDateFormat(locale)) + u' ' +
+                 locale.toString(created.time(), QLocale::ShortFormat));
+    if (clip.project && !clip.project->isEmpty())
+        parts.append(u"project " + *clip.project);
+    if (clip.kind == Clip::Kind::text)
+        parts.append(QString::number(graphemeCount(clip.text.value_or(QString()))) + u" characters");
+    return parts.join(u", ");
+}
+
+QString ClipDetail::fileAddress(const Clip &clip, const QString &blobsDirectory)
+{
+    if (clip.kind == Clip::Kind::image)
+        return ClipPreview::imagePath(clip, blobsDirectory);
+    const QStringList paths = clip.filePaths();
+    return paths.isEmpty() ? QString() : paths.first();
+}
+
+QUrl ClipDetail::linkAddress(const Clip &clip)
+{
+    if (!clip.isLink())
+        return {};
+    const QUrl url(clip.text.value_or(QString()).trimmed(), QUrl::StrictMode);
+    return url.isValid() && !url.host().isEmpty() ? url : QUrl();
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "LibraryActions.h"
+
+#include <QWidget>
+
+class ImagePreview;
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+class ShortcutRecorder;
+
+// The Library's right-hand column for one selected clip: action buttons, the clip's own
+// shortcut, its generated title, the clip in full (text, image with the text read from it,
+// or the files with their icons) and a line of where and when it came from. Selecting
+// another clip reuses the pane. Acts only through the actions, and opens files and links
+// through the desktop's handlers.
+class ClipDetail : public QWidget {
+    Q_OBJECT
+public:
+    ClipDetail(QString blobsDirectory, LibraryActions actions, QWidget *parent = nullptr);
+
+    const Clip &clip() const { return m_clip; }
+    // Shows the clip. The shortcut field is read from the clip only when the id changes.
+    void setClip(const Clip &clip, const QList<VelvixLink::Agent> &agents);
+
+    // "From Text Editor, first copied Mar 5, 2026 2:02 PM, project api, 12 characters".
+    static QString informationLine(const Clip &clip, const QLocale &locale);
+    // The image file of an image clip, else the first of a files clip's paths; empty when none.
+    static QString fileAddress(const Clip &clip, const QString &blobsDirectory);
+    // The address a link clip opens; invalid when the clip is no link or its text no address.
+    static QUrl linkAddress(const Clip &clip);
+
+    // The parts, for the tests.
+    QPushButton *revealButton() const { return m_reveal; }
+    QPushButton *openLinkButton() const { return m_openLink; }
+    QPushButton *agentsButton() const { return m_agents; }
+    QToolButton *removeButton() const { return m_remove; }
+    ShortcutRecorder *shortcutRecorder() const { return m_recorder; }
+    QPlainTextEdit *textView() const { return m_text; }
+    ImagePreview *imageView() const { return m_image; }
+    QToolButton *readTextToggle() const { return m_readTextToggle; }
+    QString information() const;
+
+private:
+    QWidget *buildButtons();
+    QWidget *buildShortcutRow();
+    void fitButtons();
+    void showPreview();
+    void shortcutEdited(const std::optional<KeyCombo> &combo);
+
+    QString m_blobs;
+    LibraryActions m_actions;
+    Clip m_clip;
+    QPushButton *m_paste;
+    QPushButton *m_copy;
+    QPushButton *m_pin;
+    QPushButton *m_reveal;
+    QPushButton *m_openLink;
+    QPushButton *m_agents;
+    QToolButton *m_remove;
+    ShortcutRecorder *m_recorder;
+    QWidget *m_titleBlock;
+    QLabel *m_title;
+    QLabel *m_terms;
+    QPlainTextEdit *m_text;
+    QWidget *m_imageBlock;
+    ImagePreview *m_image;
+    QToolButton *m_readTextToggle;
+    QPlainTextEdit *m_readText;
+    QListWidget *m_files;
+    QLabel *m_info;
+};

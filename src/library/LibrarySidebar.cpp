@@ -1,0 +1,137 @@
+#include "LibrarySidebar.h"
+
+#include "LibraryModel.h"
+#include "island/AppIcons.h"
+#include "island/IslandStyle.h"
+#include "island/Symbols.h"
+
+#include <QHeaderView>
+
+namespace {
+
+constexpr int tagRole = Qt::UserRole + 1;
+
+QString symbolOf(Store::Query::Filter filter)
+{
+    using Filter = Store::Query::Filter;
+    switch (filter) {
+    case Filter::all: return u"tray"_qs;
+    case Filter::pinned: return u"pin"_qs;
+    case Filter::text: return u"text-lines"_qs;
+    case Filter::links: return u"link"_qs;
+    case Filter::images: return u"photo"_qs;
+    case Filter::screenshots: return u"viewfinder"_qs;
+    case Filter::files: return u"document"_qs;
+    }
+    return {};
+}
+
+} // namespace
+
+LibrarySidebar::LibrarySidebar(LibraryModel &model, QWidget *parent) : QTreeWidget(parent), m_model(model)
+{
+    setColumnCount(2);
+    setHeaderHidden(true);
+    setRootIsDecorated(false);
+    setIndentation(0);
+    setFrameShape(QFrame::NoFrame);
+    setIconSize(QSize(16, 16));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setItemsExpandable(false);
+    setMinimumWidth(170);
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+
+    connect(this, &QTreeWidget::itemSelectionChanged, this, [this] {
+        if (m_showing)
+            return;
+        const QList<QTreeWidgetItem *> chosen = selectedItems();
+        // Choosing nothing changes nothing.
+        if (chosen.isEmpty() || !chosen.first()->data(0, tagRole).isValid())
+            return;
+        m_model.setTag(m_tags.at(chosen.first()->data(0, tagRole).toInt()));
+    });
+    connect(&m_model, &LibraryModel::countsChanged, this, &LibrarySidebar::rebuild);
+    connect(&m_model, &LibraryModel::terminalChanged, this, &LibrarySidebar::rebuild);
+    connect(&m_model, &LibraryModel::queryChanged, this, &LibrarySidebar::showTag);
+    rebuild();
+}
+
+QStringList LibrarySidebar::sections() const
+{
+    QStringList titles;
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        titles.append(topLevelItem(i)->text(0));
+    return titles;
+}
+
+QTreeWidgetItem *LibrarySidebar::addSection(const QString &title)
+{
+    auto *section = new QTreeWidgetItem(this, {title});
+    section->setFlags(Qt::ItemIsEnabled);
+    QFont font = IslandStyle::caption();
+    font.setBold(true);
+    section->setFont(0, font);
+    section->setForeground(0, palette().color(QPalette::PlaceholderText));
+    section->setExpanded(true);
+    return section;
+}
+
+void LibrarySidebar::addRow(QTreeWidgetItem *section, const QIcon &icon, const QString &name, std::optional<int> count,
+                            const FilterTag &tag)
+{
+    auto *row = new QTreeWidgetItem(section, {name, count ? QString::number(*count) : QString()});
+    row->setIcon(0, icon);
+    row->setFont(1, IslandStyle::caption());
+    row->setForeground(1, palette().color(QPalette::PlaceholderText));
+    row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    row->setData(0, tagRole, int(m_tags.size()));
+    m_tags.append(tag);
+}
+
+void LibrarySidebar::rebuild()
+{
+    m_showing = true;
+    clear();
+    m_tags.clear();
+    const QColor symbolColor = palette().color(QPalette::Highlight);
+    const qreal dpr = devicePixelRatioF();
+
+    QTreeWidgetItem *stash = addSection(u"Stash"_qs);
+    for (const Store::Query::Filter filter : Store::Query::filters())
+        addRow(stash, QIcon(Symbols::pixmap(symbolOf(filter), symbolColor, 16, dpr)), Store::Query::label(filter),
+               std::nullopt, FilterTag::ofFilter(filter));
+
+    if (m_model.velvixOpen() && !m_model.projects().isEmpty()) {
+        QTreeWidgetItem *projects = addSection(u"Velvix Projects"_qs);
+        const QIcon folder(Symbols::pixmap(u"folder"_qs, symbolColor, 16, dpr));
+        for (const Store::ProjectCount &project : m_model.projects())
+            addRow(projects, folder, project.name, project.count, FilterTag::ofProject(project.name));
+    }
+    if (!m_model.apps().isEmpty()) {
+        QTreeWidgetItem *apps = addSection(u"Apps"_qs);
+        for (const Store::SourceApp &app : m_model.apps())
+            addRow(apps, AppIcons::icon(app.bundleID), app.name.isEmpty() ? app.bundleID : app.name, app.count,
+                   FilterTag::ofApp(app.bundleID));
+    }
+    expandAll();
+    m_showing = false;
+    showTag();
+}
+
+void LibrarySidebar::showTag()
+{
+    m_showing = true;
+    const FilterTag tag = m_model.tag();
+    clearSelection();
+    for (QTreeWidgetItemIterator it(this); *it; ++it) {
+        const QVariant index = (*it)->data(0, tagRole);
+        if (index.isValid() && m_tags.at(index.toInt()) == tag) {
+            (*it)->setSelected(true);
+            setCurrentItem(*it, 0, QItemSelectionModel::NoUpdate);
+            break;
+        }
+    }
+    m_showing = false;
+}

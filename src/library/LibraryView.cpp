@@ -1,0 +1,254 @@
+#include "LibraryView.h"
+
+#include "ClipDetail.h"
+#include "LibraryModel.h"
+#include "LibraryRow.h"
+#include "LibrarySidebar.h"
+#include "island/ClipListModel.h"
+#include "island/Thumbnails.h"
+#include "paste/GlobalShortcut.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+enum Page { nonePage, onePage, manyPage };
+
+} // namespace
+
+LibraryView::LibraryView(LibraryModel &model, LibraryActions actions, QWidget *parent)
+    : QWidget(parent), m_model(model), m_actions(std::move(actions)),
+      m_clips(new ClipListModel(model.store().blobsDirectory(), this))
+{
+    m_search = new QLineEdit(this);
+    m_search->setPlaceholderText(u"Search your stash"_qs);
+    m_search->setClearButtonEnabled(true);
+    m_search->setText(m_model.query().search);
+    connect(m_search, &QLineEdit::textChanged, &m_model, &LibraryModel::setSearch);
+    m_search->installEventFilter(this);
+
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->setChildrenCollapsible(false);
+    m_sidebar = new LibrarySidebar(m_model, m_splitter);
+    m_splitter->addWidget(m_sidebar);
+    m_splitter->addWidget(buildContent());
+    m_splitter->addWidget(buildDetail());
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 0);
+    m_splitter->setStretchFactor(2, 1);
+    // The detail's buttons need about 470 pixels; the sidebar and the list give up some of
+    // their ideal 200 and 384 for them.
+    m_splitter->setSizes({180, 330, 470});
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_splitter);
+
+    connect(&m_model, &LibraryModel::clipsChanged, this, &LibraryView::showClips);
+    connect(&m_model, &LibraryModel::selectionChanged, this, &LibraryView::showSelection);
+    connect(&m_model, &LibraryModel::terminalChanged, this, &LibraryView::showSelection);
+    connect(&m_model, &LibraryModel::queryChanged, this, [this] {
+        if (m_search->text() != m_model.query().search)
+            m_search->setText(m_model.query().search);
+    });
+    connect(&Thumbnails::shared(), &Thumbnails::ready, m_list->viewport(), qOverload<>(&QWidget::update));
+    showClips();
+}
+
+QWidget *LibraryView::buildContent()
+{
+    m_list = new QListView(this);
+    m_list->setMinimumWidth(300);
+    m_list->setModel(m_clips);
+    m_list->setItemDelegate(new LibraryRow(m_list));
+    m_list->setUniformItemSizes(true);
+    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setDragEnabled(true);
+    m_list->setDragDropMode(QAbstractItemView::DragOnly);
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_list->setFrameShape(QFrame::NoFrame);
+    connect(m_list, &QListView::customContextMenuRequested, this, &LibraryView::showMenu);
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, &LibraryView::listSelectionChanged);
+
+    // Lies over the list, centred, when it is empty.
+    m_empty = new QLabel(m_list);
+    m_empty->setForegroundRole(QPalette::PlaceholderText);
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_list->installEventFilter(this);
+    return m_list;
+}
+
+QWidget *LibraryView::buildDetail()
+{
+    m_detailPages = new QStackedWidget(this);
+
+    m_none = new QLabel(u"Select a clip"_qs, m_detailPages);
+    m_none->setAlignment(Qt::AlignCenter);
+    m_none->setForegroundRole(QPalette::PlaceholderText);
+    m_detailPages->insertWidget(nonePage, m_none);
+
+    m_detail = new ClipDetail(m_model.store().blobsDirectory(), m_actions, m_detailPages);
+    m_detailPages->insertWidget(onePage, m_detail);
+
+    auto *many = new QWidget(m_detailPages);
+    auto *column = new QVBoxLayout(many);
+    column->setSpacing(14);
+    column->addStretch(1);
+    m_count = new QLabel(many);
+    QFont countFont = font();
+    countFont.setPointSizeF(countFont.pointSizeF() * 1.25);
+    m_count->setFont(countFont);
+    column->addWidget(m_count, 0, Qt::AlignHCenter);
+    m_queueButton = new QPushButton(many);
+    m_queueButton->setDefault(true);
+    connect(m_queueButton, &QPushButton::clicked, this, [this] { m_actions.queue(m_model.selectedClips()); });
+    column->addWidget(m_queueButton, 0, Qt::AlignHCenter);
+    m_removeButton = new QPushButton(many);
+    QPalette destructive = m_removeButton->palette();
+    destructive.setColor(QPalette::ButtonText, QColor(0xc0, 0x1c, 0x28));
+    m_removeButton->setPalette(destructive);
+    connect(m_removeButton, &QPushButton::clicked, this, [this] { m_actions.remove(m_model.selectedClips()); });
+    column->addWidget(m_removeButton, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    m_detailPages->insertWidget(manyPage, many);
+    return m_detailPages;
+}
+
+QString LibraryView::emptyText() const
+{
+    return m_empty->isVisibleTo(this) ? m_empty->text() : QString();
+}
+
+QString LibraryView::detailText() const
+{
+    switch (m_detailPages->currentIndex()) {
+    case nonePage:
+        return m_none->text();
+    case manyPage:
+        return m_count->text();
+    default:
+        return m_detail->information();
+    }
+}
+
+void LibraryView::showClips()
+{
+    m_syncing = true;
+    if (m_clips->clips() != m_model.clips())
+        m_clips->setClips(m_model.clips());
+    m_syncing = false;
+    m_empty->setText(m_model.emptyText());
+    m_empty->setVisible(!m_model.emptyText().isEmpty());
+    placeEmptyText();
+    showSelection();
+}
+
+void LibraryView::showSelection()
+{
+    // The list's selection follows the model's (after a reset of the rows, or clips gone).
+    m_syncing = true;
+    QItemSelection selection;
+    QModelIndex first;
+    const QList<Clip> &clips = m_model.clips();
+    for (int row = 0; row < clips.size(); ++row) {
+        if (!m_model.selection().contains(clips.at(row).id))
+            continue;
+        const QModelIndex index = m_clips->index(row);
+        selection.merge(QItemSelection(index, index), QItemSelectionModel::Select);
+        if (!first.isValid())
+            first = index;
+    }
+    QItemSelectionModel *model = m_list->selectionModel();
+    if (model->selection() != selection)
+        model->select(selection, QItemSelectionModel::ClearAndSelect);
+    if (first.isValid() && !model->isSelected(model->currentIndex()))
+        model->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+    m_syncing = false;
+
+    const QList<Clip> selected = m_model.selectedClips();
+    if (selected.isEmpty()) {
+        m_detailPages->setCurrentIndex(nonePage);
+    } else if (selected.size() == 1) {
+        m_detail->setClip(selected.first(), m_model.agents());
+        m_detailPages->setCurrentIndex(onePage);
+    } else {
+        const QString n = QString::number(selected.size());
+        m_count->setText(n + u" clips selected");
+        m_queueButton->setText(u"Add to Paste Queue (" + GlobalShortcuts::current(GlobalShortcut::queue).plainName() +
+                               u" pastes the next)");
+        m_removeButton->setText(u"Remove " + n + u" Clips");
+        m_detailPages->setCurrentIndex(manyPage);
+    }
+}
+
+void LibraryView::listSelectionChanged()
+{
+    if (m_syncing)
+        return;
+    QSet<QString> ids;
+    for (const QModelIndex &index : m_list->selectionModel()->selectedRows())
+        ids.insert(m_model.clips().at(index.row()).id);
+    m_model.setSelection(ids);
+}
+
+std::unique_ptr<QMenu> LibraryView::rowMenu(const Clip &clicked)
+{
+    const QList<Clip> selected = m_model.selectedClips();
+    const QList<Clip> targets = m_model.selection().contains(clicked.id) ? selected : QList<Clip>{clicked};
+    const QString n = QString::number(targets.size());
+    auto menu = std::make_unique<QMenu>();
+    menu->addAction(u"Paste"_qs, this, [this, clicked] { m_actions.paste(clicked); });
+    menu->addAction(u"Copy"_qs, this, [this, clicked] { m_actions.copy(clicked); });
+    menu->addAction(clicked.pinned ? u"Unpin"_qs : u"Pin"_qs, this, [this, clicked] { m_actions.togglePin(clicked); });
+    menu->addAction(targets.size() == 1 ? u"Add to Paste Queue"_qs : u"Add " + n + u" Clips to Paste Queue", this,
+                    [this, targets] { m_actions.queue(targets); });
+    menu->addSeparator();
+    menu->addAction(targets.size() == 1 ? u"Remove from Snipwell"_qs : u"Remove " + n + u" Clips", this,
+                    [this, targets] { m_actions.remove(targets); });
+    return menu;
+}
+
+void LibraryView::showMenu(const QPoint &position)
+{
+    const QModelIndex index = m_list->indexAt(position);
+    if (!index.isValid())
+        return;
+    const std::unique_ptr<QMenu> menu = rowMenu(index.data(ClipListModel::ClipRole).value<Clip>());
+    menu->exec(m_list->viewport()->mapToGlobal(position));
+}
+
+void LibraryView::confirm()
+{
+    m_model.confirm(m_actions);
+}
+
+bool LibraryView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list && event->type() == QEvent::Resize)
+        placeEmptyText();
+    // Down in the search field goes on to the list, choosing its first clip when none is.
+    if (watched == m_search && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down && !m_model.clips().isEmpty()) {
+        if (m_model.selection().isEmpty())
+            m_model.setSelection({m_model.clips().first().id});
+        m_list->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void LibraryView::placeEmptyText()
+{
+    m_empty->setGeometry(m_list->rect());
+}

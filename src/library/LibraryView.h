@@ -1,0 +1,75 @@
+#pragma once
+
+#include "LibraryActions.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class ClipDetail;
+class ClipListModel;
+class LibraryModel;
+class LibrarySidebar;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QMenu;
+class QPushButton;
+class QSplitter;
+class QStackedWidget;
+
+// The Library's three columns in a splitter: the sidebar of filters, the list of clips (with
+// "Nothing here yet" or "No clips match" over it when empty) and the detail of the
+// selection: "Select a clip", one clip's detail, or the count of a multiple selection with
+// its queue and remove buttons. Also the search field the window puts in its toolbar. Draws
+// itself from the model and acts only through the actions.
+class LibraryView : public QWidget {
+    Q_OBJECT
+public:
+    LibraryView(LibraryModel &model, LibraryActions actions, QWidget *parent = nullptr);
+
+    QLineEdit *searchField() const { return m_search; }
+    QListView *list() const { return m_list; }
+    ClipDetail *detail() const { return m_detail; }
+
+    // What the detail column and the list show, for the tests.
+    QString emptyText() const;
+    QString detailText() const;
+    QPushButton *queueButton() const { return m_queueButton; }
+    QPushButton *removeButton() const { return m_removeButton; }
+
+    // The context menu of the clicked row: its targets are the selection when the row is in
+    // it, else the row alone.
+    std::unique_ptr<QMenu> rowMenu(const Clip &clicked);
+
+    // Return: pastes the one selected clip or queues a multiple selection.
+    void confirm();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *buildContent();
+    QWidget *buildDetail();
+    void showClips();
+    void showSelection();
+    void listSelectionChanged();
+    void showMenu(const QPoint &position);
+    void placeEmptyText();
+
+    LibraryModel &m_model;
+    LibraryActions m_actions;
+    ClipListModel *m_clips;
+    QLineEdit *m_search;
+    QSplitter *m_splitter;
+    LibrarySidebar *m_sidebar;
+    QListView *m_list;
+    QLabel *m_empty;
+    QStackedWidget *m_detailPages;
+    QLabel *m_none;
+    ClipDetail *m_detail;
+    QLabel *m_count;
+    QPushButton *m_queueButton;
+    QPushButton *m_removeButton;
+    bool m_syncing = false;
+};

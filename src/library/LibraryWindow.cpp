@@ -1,0 +1,135 @@
+#include "LibraryWindow.h"
+
+#include "LibraryView.h"
+#include "core/Defaults.h"
+#include "core/Prefs.h"
+#include "paste/Foreground.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPointer>
+#include <QScreen>
+#include <QShortcut>
+#include <QThreadPool>
+#include <QToolBar>
+
+namespace {
+
+// The top-level window: closing hides it, Return confirms the selection, its frame is saved
+// whenever it is hidden.
+class LibraryMainWindow : public QMainWindow {
+public:
+    explicit LibraryMainWindow(LibraryView *view) : m_view(view) {}
+
+    void saveFrame() { Defaults::shared().setValue(LibraryWindow::frameKey, QString::fromLatin1(saveGeometry().toBase64())); }
+
+    void restoreFrame()
+    {
+        const QByteArray saved = QByteArray::fromBase64(Defaults::shared().value(LibraryWindow::frameKey).toString().toLatin1());
+        if (!saved.isEmpty() && restoreGeometry(saved))
+            return;
+        resize(LibraryWindow::firstSize);
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().center() - rect().center());
+    }
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        event->ignore();
+        hide();
+    }
+
+    void hideEvent(QHideEvent *event) override
+    {
+        saveFrame();
+        QMainWindow::hideEvent(event);
+    }
+
+    // Return reaches the window when no control took it (the search field and the list pass
+    // it on).
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            m_view->confirm();
+            return;
+        }
+        QMainWindow::keyPressEvent(event);
+    }
+
+private:
+    LibraryView *m_view;
+};
+
+} // namespace
+
+LibraryWindow::LibraryWindow(Store &store, LibraryActions actions, QObject *parent)
+    : QObject(parent), m_model(store), m_actions(std::move(actions))
+{
+}
+
+LibraryWindow::~LibraryWindow()
+{
+    delete m_window;
+}
+
+bool LibraryWindow::isVisible() const
+{
+    return m_window && m_window->isVisible();
+}
+
+void LibraryWindow::create()
+{
+    m_view = new LibraryView(m_model, m_actions);
+    auto *window = new LibraryMainWindow(m_view);
+    window->setWindowTitle(u"Snipwell Library"_qs);
+    window->setCentralWidget(m_view);
+    auto *toolbar = window->addToolBar(u"Search"_qs);
+    toolbar->setMovable(false);
+    toolbar->setFloatable(false);
+    toolbar->toggleViewAction()->setVisible(false);
+    toolbar->addWidget(m_view->searchField());
+    window->setContextMenuPolicy(Qt::NoContextMenu);
+    auto *find = new QShortcut(QKeySequence::Find, window);
+    connect(find, &QShortcut::activated, m_view, [this] {
+        m_view->searchField()->setFocus(Qt::ShortcutFocusReason);
+        m_view->searchField()->selectAll();
+    });
+    window->restoreFrame();
+    connect(qApp, &QCoreApplication::aboutToQuit, window, [window] {
+        if (window->isVisible())
+            window->saveFrame();
+    });
+    m_window = window;
+}
+
+void LibraryWindow::show()
+{
+    if (!m_window)
+        create();
+    Foreground::show(m_window);
+    m_view->searchField()->setFocus(Qt::ActiveWindowFocusReason);
+    readTerminal();
+}
+
+void LibraryWindow::hide()
+{
+    if (m_window)
+        m_window->hide();
+}
+
+void LibraryWindow::readTerminal()
+{
+    QPointer<LibraryWindow> self(this);
+    QThreadPool::globalInstance()->start([self] {
+        const bool open = Prefs::velvixEnabled() && VelvixLink::isOpen();
+        const QList<VelvixLink::Agent> agents = open ? VelvixLink::agents() : QList<VelvixLink::Agent>();
+        QMetaObject::invokeMethod(qApp, [self, open, agents] {
+            if (self)
+                self->m_model.setTerminal(open, agents);
+        });
+    });
+}

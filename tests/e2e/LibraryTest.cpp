@@ -1,0 +1,69 @@
+// The Library end to end: the real app on a private Xvfb with openbox, xdotool typing as a
+// user would, and another program's line edit as the app the user comes from.
+#include "TrayAppFixture.h"
+
+namespace {
+
+bool libraryShown()
+{
+    return xdotool({u"search"_qs, u"--onlyvisible"_qs, u"--name"_qs, u"^Snipwell Library$"_qs});
+}
+
+class LibraryTest : public TrayAppTest {
+protected:
+    void TearDown() override
+    {
+        m_target.terminate();
+        m_target.waitForFinished(5000);
+        TrayAppTest::TearDown();
+    }
+
+    QProcess m_target;
+    QByteArray m_shown;
+};
+
+} // namespace
+
+// Guards against: a Library that opens behind the user's app or without the keyboard, a
+// search that does not narrow the list, and a paste that lands in the Library instead of
+// the app the user came from.
+TEST_F(LibraryTest, opensActiveSearchesAndPastesBackIntoTheAppTheUserCameFrom)
+{
+    {
+        std::unique_ptr<Store> store = std::move(Store::open(m_home.path() + u"/.local/share/Snipwell", 5000)).value();
+        int minutesAgo = 3;
+        for (const QString &text : {u"apple pie recipe"_qs, u"banana bread"_qs, u"cherry tart"_qs}) {
+            const Clip clip = Clip::make(Clip::Kind::text, text, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                         std::nullopt, false, QDateTime::currentDateTimeUtc().addSecs(-60 * minutesAgo--));
+            ASSERT_TRUE(store->add(clip, std::nullopt).ok());
+        }
+    }
+    startApp();
+    m_target.start(QStringLiteral(PASTE_TARGET_BIN), {u"paste target"_qs});
+    ASSERT_TRUE(m_target.waitForStarted(5000));
+    ASSERT_TRUE(waitUntil([] { return activeWindowName() == "paste target"; }, 10000));
+
+    // The app grabs its keys at the end of its launch: press until the window shows.
+    bool shown = false;
+    for (int attempt = 0; attempt < 10 && !shown; ++attempt) {
+        ASSERT_TRUE(xdotool({u"key"_qs, u"ctrl+super+l"_qs}));
+        shown = waitUntil(libraryShown, 1000);
+    }
+    ASSERT_TRUE(shown) << "the Library did not open";
+    EXPECT_TRUE(waitUntil([] { return activeWindowName() == "Snipwell Library"; }, 3000))
+        << "the Library is the active window: " << activeWindowName().toStdString();
+
+    // The keyboard is in the search field: the oldest clip becomes the first row.
+    ASSERT_TRUE(xdotool({u"type"_qs, u"--delay"_qs, u"30"_qs, u"apple"_qs}));
+    waitUntil([] { return false; }, 300);
+    ASSERT_TRUE(xdotool({u"key"_qs, u"Down"_qs, u"Return"_qs}));
+
+    EXPECT_TRUE(waitUntil([] { return !libraryShown(); }, 3000)) << "a paste hides the Library";
+    EXPECT_TRUE(waitUntil([] { return activeWindowName() == "paste target"; }, 3000))
+        << "the app the user came from is active again: " << activeWindowName().toStdString();
+    EXPECT_TRUE(waitUntil([&] {
+        m_shown += m_target.readAllStandardOutput();
+        return m_shown.trimmed().split('\n').last() == "apple pie recipe";
+    }, 5000)) << m_shown.toStdString();
+    EXPECT_TRUE(logged("pasted text, 16 chars into paste_target")) << logText().toStdString();
+}
