@@ -237,6 +237,9 @@ void ClipDetail::setClip(const Clip &clip, const QList<VelvixLink::Agent> &agent
     const bool otherClip = clip.id != m_clip.id;
     const bool samePreview = !otherClip && clip.kind == m_clip.kind && clip.text == m_clip.text &&
                              clip.imageFile == m_clip.imageFile && clip.ocrText == m_clip.ocrText;
+    // Counting a long text's characters takes a while: not again after every store write.
+    const bool sameInformation = samePreview && clip.sourceLabel() == m_clip.sourceLabel() &&
+                                 clip.project == m_clip.project && clip.createdAt == m_clip.createdAt;
     m_clip = clip;
     if (otherClip) {
         m_recorder->setRecording(false);
@@ -263,7 +266,8 @@ void ClipDetail::setClip(const Clip &clip, const QList<VelvixLink::Agent> &agent
     // (and where the user scrolled to).
     if (!samePreview)
         showPreview();
-    m_info->setText(informationLine(clip, locale()));
+    if (!sameInformation)
+        m_info->setText(informationLine(clip, locale()));
 }
 
 void ClipDetail::fitButtons()

@@ -39,6 +39,10 @@ QStringList titleLines(const QString &text, const QFont &font, qreal width)
     QString shown = text;
     shown.replace(u'\n', QChar::LineSeparator);
     QTextLayout layout(shown, font);
+    // A word wider than the row (a long address) is broken too, not drawn past its end.
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
     layout.beginLayout();
     QTextLine first = layout.createLine();
     if (first.isValid())

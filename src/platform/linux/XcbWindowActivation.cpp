@@ -46,10 +46,14 @@ uint32_t XcbWindowActivation::serverTime()
 {
     xcb_change_property(m_connection, XCB_PROP_MODE_APPEND, m_clock, m_clockAtom, XCB_ATOM_STRING, 8, 0, nullptr);
     xcb_flush(m_connection);
-    // This connection selects nothing else, so the next event is the answer.
+    // This connection selects nothing else, so the next event is the answer; an error
+    // instead (the window is gone) must not leave us waiting for one.
     while (xcb_generic_event_t *raw = xcb_wait_for_event(m_connection)) {
         const Event event(raw, &std::free);
-        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY)
+        const uint8_t type = event->response_type & 0x7f;
+        if (type == 0)
+            break;
+        if (type == XCB_PROPERTY_NOTIFY)
             return reinterpret_cast<const xcb_property_notify_event_t *>(event.get())->time;
     }
     return XCB_CURRENT_TIME;
