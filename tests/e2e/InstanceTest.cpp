@@ -27,6 +27,9 @@ TEST_F(TrayAppTest, aSecondStartHandsItsRequestToTheRunningAppAndEnds)
     const auto [code, errors] = runToEnd(environment(), {u"--library"_qs});
     EXPECT_EQ(code, 0) << errors.toStdString();
     EXPECT_TRUE(logged("another start asked for library"));
+    EXPECT_TRUE(waitUntil(
+        [] { return xdotool({u"search"_qs, u"--onlyvisible"_qs, u"--name"_qs, u"^Snipwell Library$"_qs}); }, 5000))
+        << "the running app opened its Library";
     EXPECT_EQ(logText().count("---- Snipwell"), 1) << "the second start never launched";
     EXPECT_EQ(m_app.state(), QProcess::Running);
 }
