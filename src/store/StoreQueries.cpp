@@ -130,6 +130,11 @@ Store::Request Store::request(const Query &query)
               u") AS ocrText, clip.shortcut, clip.title, clip.aiTerms, clip.fromMCP, clip.sourceDetail, clip.project"
               u" FROM clip";
     }
+    // With words, the clips are walked in list order and the first that match are kept: a
+    // short word start matches thousands of clips, and sorting all of them first is what a
+    // keystroke would wait for.
+    if (pattern)
+        sql += query.pinnedFirst ? u" INDEXED BY clip_pinned_lastUsedAt"_qs : u" INDEXED BY clip_on_lastUsedAt"_qs;
     if (!conditions.isEmpty())
         sql += u" WHERE " + conditions.join(u" AND ");
     sql += query.pinnedFirst ? orderPinnedFirst : orderByUse;
@@ -171,9 +176,10 @@ Result<QList<Clip>> Store::search(const QString &text, int limit)
     const std::optional<QString> pattern = wordPattern(text);
     if (!pattern)
         return recent(limit);
+    // Walked in list order like a listing with words (see request()).
     Result<QList<Clip>> found = readClips(
-        QStringLiteral("SELECT clip.* FROM clip\n"
-                       "JOIN clip_fts ON clip_fts.rowid = clip.rowid AND clip_fts MATCH ?\n"
+        QStringLiteral("SELECT clip.* FROM clip INDEXED BY clip_pinned_lastUsedAt\n"
+                       "WHERE clip.rowid IN (SELECT rowid FROM clip_fts WHERE clip_fts MATCH ?)\n"
                        "ORDER BY clip.pinned DESC, clip.lastUsedAt DESC LIMIT ?"),
         [&](Statement &statement) { statement.bindAll(*pattern, limit); });
     if (!found && isPatternError(found.error()))
