@@ -47,6 +47,8 @@ GeneralTab::GeneralTab(SettingsModel &model, QWidget *parent)
     , m_screenshots(new QCheckBox(tr("Save screenshots to Snipwell")))
 {
     auto *tab = new QVBoxLayout(this);
+    tab->setContentsMargins(8, 4, 8, 4);
+    tab->setSpacing(6);
 
     QVBoxLayout *shortcuts = SettingsForm::section(*tab, tr("Shortcuts"));
     for (GlobalShortcut shortcut : GlobalShortcuts::all()) {
@@ -113,7 +115,7 @@ void GeneralTab::refresh()
     const QString refusal = m_model.quickNote();
     QPalette palette = m_quickNote->palette();
     palette.setColor(QPalette::WindowText,
-                     refusal.isEmpty() ? SettingsStyle::secondaryText(palette) : QColor(0xd7, 0x2d, 0x2d));
+                     refusal.isEmpty() ? SettingsStyle::secondaryText(this->palette()) : SettingsForm::errorColor);
     m_quickNote->setPalette(palette);
     m_quickNote->setText(refusal.isEmpty() ? tr("Hold these with 1 to 5 to paste one of your last five clips.")
                                            : refusal);

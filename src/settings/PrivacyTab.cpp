@@ -75,6 +75,8 @@ PrivacyTab::PrivacyTab(SettingsModel &model, QWidget *parent)
     , m_clearHistory(new QPushButton(tr("Clear History...")))
 {
     auto *tab = new QVBoxLayout(this);
+    tab->setContentsMargins(8, 4, 8, 4);
+    tab->setSpacing(6);
 
     QVBoxLayout *ignored = SettingsForm::section(*tab, tr("Ignored apps"));
     m_ignoredRows->setContentsMargins(0, 0, 0, 0);

@@ -26,7 +26,8 @@ QVBoxLayout *section(QVBoxLayout &tab, const QString &title)
 {
     auto *box = new QGroupBox(title);
     auto *layout = new QVBoxLayout(box);
-    layout->setSpacing(6);
+    layout->setContentsMargins(10, 4, 10, 6);
+    layout->setSpacing(4);
     tab.addWidget(box);
     return layout;
 }
@@ -45,7 +46,7 @@ QLabel *errorNote(QWidget *parent)
 {
     QLabel *label = caption(parent);
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(0xd7, 0x2d, 0x2d));
+    palette.setColor(QPalette::WindowText, errorColor);
     label->setPalette(palette);
     return label;
 }

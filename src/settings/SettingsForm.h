@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 class QGroupBox;
@@ -9,6 +10,9 @@ class QWidget;
 
 // The pieces the settings tabs are built of.
 namespace SettingsForm {
+
+// The colour of refusals and failures.
+inline const QColor errorColor{0xd7, 0x2d, 0x2d};
 
 // A titled section; its controls go into the returned layout.
 QVBoxLayout *section(QVBoxLayout &tab, const QString &title);

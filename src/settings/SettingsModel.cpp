@@ -5,9 +5,11 @@
 #include "core/Prefs.h"
 #include "core/PrefsWatcher.h"
 
+#include <QApplication>
 #include <QCollator>
 #include <QDir>
 #include <QSet>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -30,6 +32,9 @@ QIcon AppEntry::icon() const
     QIcon found = QDir::isAbsolutePath(iconName) ? QIcon(iconName) : QIcon::fromTheme(iconName);
     if (found.isNull() && iconName != genericIconName)
         found = QIcon::fromTheme(genericIconName);
+    // A desktop without an icon theme still gets a picture in the row.
+    if (found.isNull() && qApp)
+        found = qApp->style()->standardIcon(QStyle::SP_FileIcon);
     return found;
 }
 
