@@ -113,6 +113,8 @@ bool AppDelegate::launch()
     registerHotKeys();
     m_prefsWatcher = std::make_unique<PrefsWatcher>(Defaults::shared());
     connect(m_prefsWatcher.get(), &PrefsWatcher::changed, this, &AppDelegate::preferencesChanged);
+    m_settingsModel = std::make_unique<SettingsModel>(settingsActions(), services.loginItem, m_prefsWatcher.get());
+    m_settings = std::make_unique<SettingsWindow>(*m_settingsModel);
 
     buildMenu();
 
@@ -364,7 +366,11 @@ void AppDelegate::openHelp()
     m_help.show();
 }
 
-void AppDelegate::openSettings() {}
+void AppDelegate::openSettings()
+{
+    if (m_settings)
+        m_settings->show();
+}
 
 platform::Alerts::Answer AppDelegate::ask(const platform::Alerts::Question &question)
 {

@@ -15,6 +15,8 @@
 #include "platform/Workspace.h"
 #include "settings/HelpWindow.h"
 #include "settings/SettingsActions.h"
+#include "settings/SettingsModel.h"
+#include "settings/SettingsWindow.h"
 #include "settings/SetupWindow.h"
 #include "store/Store.h"
 
@@ -28,7 +30,7 @@
 // Owns the tray app's long-lived parts and starts them in the launch order: the log's
 // header line, the history, the text reader and title writer, the clipboard monitor, the
 // screenshot watcher, the island, the paste queue, the Library, the global shortcuts, the
-// tray icon with its menu and the "changed" signal from the MCP server. Also the app's
+// settings window, the tray icon with its menu and the "changed" signal from the MCP server. Also the app's
 // commands that several parts call. Main thread only.
 class AppDelegate : public QObject {
     Q_OBJECT
@@ -59,6 +61,7 @@ public:
     // Tells when another program changed the preferences (windows redraw on its signal).
     PrefsWatcher *prefsWatcher() const { return m_prefsWatcher.get(); }
     LibraryWindow *library() const { return m_library.get(); }
+    SettingsWindow *settings() const { return m_settings.get(); }
 
     // Closes an open island, else opens it holding the keyboard.
     void toggleIsland();
@@ -93,7 +96,6 @@ public:
     void openHelp();
     HelpWindow &help() { return m_help; }
     SetupWindow &setup() { return m_setup; }
-    // The settings window is not built yet: nothing opens.
     void openSettings();
     // The quit work: the history cleared (pinned clips kept) when the user asked for that.
     void applicationWillTerminate();
@@ -137,6 +139,8 @@ private:
     std::unique_ptr<LibraryWindow> m_library;
     std::unique_ptr<ClipShortcuts> m_clipShortcuts;
     std::unique_ptr<PrefsWatcher> m_prefsWatcher;
+    std::unique_ptr<SettingsModel> m_settingsModel;
+    std::unique_ptr<SettingsWindow> m_settings;
     QTimer m_historyChanged;
     std::optional<platform::RunningApp> m_previousApp;
     std::unique_ptr<StatusMenu> m_menu;

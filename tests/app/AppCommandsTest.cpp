@@ -7,8 +7,13 @@
 #include <QFile>
 #include <QLocale>
 #include <QMenu>
+#include <QPushButton>
 
+#include "settings/GeneralTab.h"
 #include "settings/HelpView.h"
+#include "settings/SettingsView.h"
+#include "settings/ShortcutRecorder.h"
+#include "settings/ShortcutRow.h"
 #include "settings/SetupView.h"
 
 namespace {
@@ -300,4 +305,27 @@ TEST_F(AppCommandsTest, menuItemsOpenTheSetupAndHelpWindows)
     EXPECT_TRUE(m_delegate->setup().window()->isVisible());
     ASSERT_TRUE(m_delegate->help().window());
     EXPECT_TRUE(m_delegate->help().window()->isVisible());
+}
+
+// Guards against: the Settings menu item opening nothing, or a recording in the window that
+// leaves the app's shortcuts let go after the window closed.
+TEST_F(AppCommandsTest, theSettingsItemOpensTheWindowAndARecordingThereLetsTheHotKeysGo)
+{
+    QMenu *menu = m_delegate->statusMenu()->menu();
+    emit menu->aboutToShow();
+    for (QAction *action : menu->actions()) {
+        if (action->text() == u"Settings...")
+            action->trigger();
+    }
+    ASSERT_TRUE(m_delegate->settings() && m_delegate->settings()->window());
+    SettingsView *window = m_delegate->settings()->window();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), u"Snipwell Settings"_qs);
+    const int grabbed = int(m_hotKeys.grabs().size());
+    ASSERT_GT(grabbed, 0);
+
+    window->general()->shortcutRows().front()->recorder()->button()->click();
+    EXPECT_TRUE(m_hotKeys.grabs().isEmpty()) << "nothing grabbed while recording";
+    window->close();
+    EXPECT_EQ(int(m_hotKeys.grabs().size()), grabbed) << "all grabbed again once the window closed";
 }

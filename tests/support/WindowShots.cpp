@@ -1,20 +1,26 @@
-// Saves PNGs of the help window and the paste-permission window as they look on this X
-// display: snipwell_window_shots OUT_FOLDER [SUFFIX]. The permission is faked, so both
-// layouts of the permission window show whatever the display offers. For the screenshots
-// script; run it on a private X server.
+// Saves PNGs of the help window, the paste-permission window and the settings window's
+// tabs as they look on this X display: snipwell_window_shots OUT_FOLDER [SUFFIX]. The
+// permission and the autostart entry are faked, so every layout shows whatever the display
+// offers. For the screenshots script; run it on a private X server.
 #include "platform/Services.h"
+#include "core/Prefs.h"
 #include "platform/fake/FakeKeyPoster.h"
+#include "platform/fake/FakeLoginItem.h"
 #include "platform/linux/XkbKeyboardLayout.h"
 #include "settings/HelpContent.h"
 #include "settings/HelpView.h"
 #include "settings/HelpWindow.h"
 #include "settings/SetupView.h"
 #include "settings/SetupWindow.h"
+#include "settings/SettingsModel.h"
+#include "settings/SettingsView.h"
+#include "settings/SettingsWindow.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 #include <cstdio>
@@ -49,6 +55,7 @@ QPalette darkPalette()
     palette.setColor(QPalette::PlaceholderText, QColor(0x99, 0x99, 0x99));
     palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x99, 0x99, 0x99));
     palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0x99, 0x99, 0x99));
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x88, 0x88, 0x88));
     return palette;
 }
 
@@ -111,6 +118,35 @@ int main(int argc, char **argv)
     wayland.window()->hide();
     qunsetenv("XDG_SESSION_TYPE");
 
+    // The settings window's tabs; then a refused quick-paste choice and a failed autostart
+    // change, the two red notes.
+    platform::FakeLoginItem login;
+    SettingsActions actions;
+    actions.clipCombos = [] { return QList<KeyCombo>{KeyCombo::quickPasteCombos(QuickPasteModifiers::controlOption)}; };
+    actions.setRetention = [](int limit) {
+        Prefs::setValue(PrefKey::retentionLimit, limit);
+        return true;
+    };
+    SettingsModel settingsModel(actions, &login, nullptr);
+    Prefs::setIgnoredApps({u"org.keepassxc.KeePassXC"_qs, u"com.example.NotInstalled"_qs});
+    {
+        SettingsWindow settings(settingsModel);
+        poster.setAllowed(false);
+        settings.show();
+        saved = save(*settings.window(), file(u"settings-general"_qs)) && saved;
+        settings.window()->tabs()->setCurrentIndex(1);
+        saved = save(*settings.window(), file(u"settings-privacy"_qs)) && saved;
+        settings.window()->tabs()->setCurrentIndex(0);
+        settingsModel.chooseQuickPaste(QuickPasteModifiers::controlOption);
+        login.failNextChange(u"Permission denied"_qs);
+        settingsModel.setLaunchAtLogin(true);
+        Prefs::setValue(PrefKey::islandOpensOnHover, false);
+        emit settingsModel.changed();
+        saved = save(*settings.window(), file(u"settings-refusals"_qs)) && saved;
+        settings.window()->hide();
+        Prefs::setValue(PrefKey::islandOpensOnHover, true);
+    }
+
     // The same windows in a dark palette, as dark desktop themes give them.
     app.setPalette(darkPalette());
     {
@@ -123,5 +159,14 @@ int main(int argc, char **argv)
     poster.setAllowed(false);
     dark.show();
     saved = save(*dark.window(), file(u"setup-dark"_qs)) && saved;
+    dark.window()->hide();
+    {
+        SettingsWindow settings(settingsModel);
+        poster.setAllowed(true);
+        settings.show();
+        saved = save(*settings.window(), file(u"settings-general-dark"_qs)) && saved;
+        settings.window()->tabs()->setCurrentIndex(1);
+        saved = save(*settings.window(), file(u"settings-privacy-dark"_qs)) && saved;
+    }
     return saved ? 0 : 1;
 }

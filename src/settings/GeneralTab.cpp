@@ -1,0 +1,144 @@
+#include "GeneralTab.h"
+
+#include "SettingsForm.h"
+#include "SettingsModel.h"
+#include "ShortcutRow.h"
+#include "SettingsStyle.h"
+#include "core/Prefs.h"
+#include "paste/Paster.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace {
+
+QHBoxLayout *labelledLine(QVBoxLayout &section, const QString &label)
+{
+    auto *line = new QHBoxLayout;
+    line->addWidget(new QLabel(label));
+    line->addStretch(1);
+    section.addLayout(line);
+    return line;
+}
+
+} // namespace
+
+GeneralTab::GeneralTab(SettingsModel &model, QWidget *parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_quick(new QComboBox)
+    , m_quickNote(SettingsForm::note(QString()))
+    , m_pasteAllowed(new QLabel(tr("Allowed")))
+    , m_allowPasting(new QPushButton(tr("Allow Pasting...")))
+    , m_pasteNote(SettingsForm::note(tr("Snipwell needs an X display with the XTEST extension to paste into the app "
+                                        "you were in.")))
+    , m_hover(new QCheckBox(tr("Open the island on hover")))
+    , m_withoutNotch(new QCheckBox(tr("Also on screens without a notch")))
+    , m_takesKeyboard(new QCheckBox(tr("Type in the island after hovering 1 second")))
+    , m_launch(new QCheckBox(tr("Launch at login")))
+    , m_loginNote(SettingsForm::note(tr("The autostart entry starts a Snipwell that is no longer there. Turn this "
+                                        "on to start this one.")))
+    , m_loginError(SettingsForm::errorNote())
+    , m_screenshots(new QCheckBox(tr("Save screenshots to Snipwell")))
+{
+    auto *tab = new QVBoxLayout(this);
+    tab->setContentsMargins(8, 4, 8, 4);
+    tab->setSpacing(6);
+
+    QVBoxLayout *shortcuts = SettingsForm::section(*tab, tr("Shortcuts"));
+    for (GlobalShortcut shortcut : GlobalShortcuts::all()) {
+        auto *row = new ShortcutRow(shortcut, m_model);
+        m_rows.push_back(row);
+        shortcuts->addWidget(row);
+    }
+    for (QuickPasteModifiers choice : QuickPaste::choices())
+        m_quick->addItem(QuickPaste::label(choice), QVariant::fromValue(static_cast<int>(choice)));
+    m_quick->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    labelledLine(*shortcuts, tr("Quick paste 1 to 5"))->addWidget(m_quick);
+    shortcuts->addWidget(m_quickNote);
+    connect(m_quick, &QComboBox::activated, this, [this](int index) {
+        m_model.chooseQuickPaste(static_cast<QuickPasteModifiers>(m_quick->itemData(index).toInt()));
+    });
+
+    QVBoxLayout *pasting = SettingsForm::section(*tab, tr("Pasting"));
+    QHBoxLayout *permission = labelledLine(*pasting, tr("Paste permission"));
+    permission->addWidget(m_pasteAllowed);
+    permission->addWidget(m_allowPasting);
+    pasting->addWidget(m_pasteNote);
+    connect(m_allowPasting, &QPushButton::clicked, this, [this] {
+        if (m_model.actions().requestPaste)
+            m_model.actions().requestPaste();
+    });
+
+    QVBoxLayout *island = SettingsForm::section(*tab, tr("Island"));
+    island->addWidget(m_hover);
+    island->addWidget(m_withoutNotch);
+    island->addWidget(m_takesKeyboard);
+    island->addWidget(SettingsForm::note(tr("On a screen with a notch the island opens when you hover over it. Turn "
+                                            "this off to open it only with its shortcut.")));
+    connect(m_hover, &QCheckBox::clicked, this,
+            [this](bool on) { m_model.setFlag(PrefKey::islandOpensOnHover, on, m_model.actions().hoverChanged); });
+    connect(m_withoutNotch, &QCheckBox::clicked, this,
+            [this](bool on) { m_model.setFlag(PrefKey::hoverWithoutNotch, on, m_model.actions().hoverChanged); });
+    connect(m_takesKeyboard, &QCheckBox::clicked, this,
+            [this](bool on) { m_model.setFlag(PrefKey::hoverTakesKeyboard, on); });
+
+    QVBoxLayout *startup = SettingsForm::section(*tab, tr("Startup"));
+    startup->addWidget(m_launch);
+    startup->addWidget(m_loginNote);
+    startup->addWidget(m_loginError);
+    connect(m_launch, &QCheckBox::clicked, this, [this](bool on) { m_model.setLaunchAtLogin(on); });
+
+    QVBoxLayout *clips = SettingsForm::section(*tab, tr("Clips"));
+    clips->addWidget(m_screenshots);
+    connect(m_screenshots, &QCheckBox::clicked, this,
+            [this](bool on) { m_model.setFlag(PrefKey::saveScreenshots, on, m_model.actions().screenshotsChanged); });
+
+    tab->addStretch(1);
+    refresh();
+}
+
+void GeneralTab::refresh()
+{
+    for (ShortcutRow *row : m_rows)
+        row->refresh();
+
+    {
+        const QSignalBlocker blocker(m_quick);
+        m_quick->setCurrentIndex(m_quick->findData(static_cast<int>(Prefs::quickPasteModifiers())));
+    }
+    const QString refusal = m_model.quickNote();
+    QPalette palette = m_quickNote->palette();
+    palette.setColor(QPalette::WindowText,
+                     refusal.isEmpty() ? SettingsStyle::secondaryText(this->palette()) : SettingsForm::errorColor);
+    m_quickNote->setPalette(palette);
+    m_quickNote->setText(refusal.isEmpty() ? tr("Hold these with 1 to 5 to paste one of your last five clips.")
+                                           : refusal);
+
+    const bool canPaste = Paster::hasPermission();
+    m_pasteAllowed->setVisible(canPaste);
+    m_allowPasting->setVisible(!canPaste);
+    m_pasteNote->setVisible(!canPaste);
+
+    const bool hover = Prefs::islandOpensOnHover();
+    m_hover->setChecked(hover);
+    m_withoutNotch->setChecked(Prefs::hoverWithoutNotch());
+    m_withoutNotch->setEnabled(hover);
+    m_takesKeyboard->setChecked(Prefs::hoverTakesKeyboard());
+    m_takesKeyboard->setEnabled(hover);
+
+    using Status = platform::LoginItem::Status;
+    const Status status = m_model.loginStatus();
+    m_launch->setChecked(status == Status::enabled || status == Status::requiresApproval);
+    m_loginNote->setVisible(status == Status::notFound);
+    const auto error = m_model.loginError();
+    m_loginError->setText(error.value_or(QString()));
+    m_loginError->setVisible(error.has_value());
+
+    m_screenshots->setChecked(Prefs::saveScreenshots());
+}

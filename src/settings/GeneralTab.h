@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QWidget>
+
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class SettingsModel;
+class ShortcutRow;
+
+// The shortcuts, pasting, the island, starting at login and screenshots. Every control
+// shows the preference read in refresh() and writes through the model.
+class GeneralTab : public QWidget {
+    Q_OBJECT
+public:
+    explicit GeneralTab(SettingsModel &model, QWidget *parent = nullptr);
+
+    void refresh();
+
+    const std::vector<ShortcutRow *> &shortcutRows() const { return m_rows; }
+    QComboBox *quickPastePicker() const { return m_quick; }
+    QLabel *quickNote() const { return m_quickNote; }
+    QCheckBox *hoverToggle() const { return m_hover; }
+    QCheckBox *withoutNotchToggle() const { return m_withoutNotch; }
+    QCheckBox *takesKeyboardToggle() const { return m_takesKeyboard; }
+    QCheckBox *launchAtLoginToggle() const { return m_launch; }
+    QLabel *loginError() const { return m_loginError; }
+    QCheckBox *screenshotsToggle() const { return m_screenshots; }
+    QPushButton *allowPastingButton() const { return m_allowPasting; }
+
+private:
+    SettingsModel &m_model;
+    std::vector<ShortcutRow *> m_rows;
+    QComboBox *m_quick;
+    QLabel *m_quickNote;
+    QLabel *m_pasteAllowed;
+    QPushButton *m_allowPasting;
+    QLabel *m_pasteNote;
+    QCheckBox *m_hover;
+    QCheckBox *m_withoutNotch;
+    QCheckBox *m_takesKeyboard;
+    QCheckBox *m_launch;
+    QLabel *m_loginNote;
+    QLabel *m_loginError;
+    QCheckBox *m_screenshots;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+class QGroupBox;
+class QLabel;
+class QVBoxLayout;
+class QWidget;
+
+// The pieces the settings tabs are built of.
+namespace SettingsForm {
+
+// The colour of refusals and failures.
+inline const QColor errorColor{0xd7, 0x2d, 0x2d};
+
+// A titled section; its controls go into the returned layout.
+QVBoxLayout *section(QVBoxLayout &tab, const QString &title);
+
+// An explanatory line in the caption size and the secondary colour, wrapping as it needs.
+QLabel *note(const QString &text, QWidget *parent = nullptr);
+// A caption in red: a refusal or a failure.
+QLabel *errorNote(QWidget *parent = nullptr);
+
+} // namespace SettingsForm

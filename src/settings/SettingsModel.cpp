@@ -1,0 +1,209 @@
+#include "SettingsModel.h"
+
+#include "core/DesktopEntries.h"
+#include "core/Log.h"
+#include "core/Prefs.h"
+#include "core/PrefsWatcher.h"
+
+#include <QApplication>
+#include <QCollator>
+#include <QDir>
+#include <QSet>
+#include <QStyle>
+
+#include <algorithm>
+
+using platform::LoginItem;
+
+AppEntry AppEntry::fromId(const QString &appId)
+{
+    if (const auto path = DesktopEntries::find(appId)) {
+        if (const auto entry = DesktopEntries::read(*path)) {
+            const QString name = entry->name.trimmed();
+            const QString icon = entry->icon.trimmed();
+            return {appId, name.isEmpty() ? appId : name, icon.isEmpty() ? genericIconName : icon};
+        }
+    }
+    return {appId, appId, genericIconName};
+}
+
+QIcon AppEntry::icon() const
+{
+    QIcon found = QDir::isAbsolutePath(iconName) ? QIcon(iconName) : QIcon::fromTheme(iconName);
+    if (found.isNull() && iconName != genericIconName)
+        found = QIcon::fromTheme(genericIconName);
+    // A desktop without an icon theme still gets a picture in the row.
+    if (found.isNull() && qApp)
+        found = qApp->style()->standardIcon(QStyle::SP_FileIcon);
+    return found;
+}
+
+SettingsModel::SettingsModel(SettingsActions actions, LoginItem *loginItem, PrefsWatcher *watcher, QObject *parent)
+    : QObject(parent)
+    , m_actions(std::move(actions))
+    , m_loginItem(loginItem)
+    , m_loginStatus(readLoginStatus())
+{
+    if (watcher)
+        connect(watcher, &PrefsWatcher::changed, this, &SettingsModel::changed);
+}
+
+void SettingsModel::windowShown()
+{
+    m_quickNote.clear();
+    m_loginStatus = readLoginStatus();
+    emit changed();
+}
+
+LoginItem::Status SettingsModel::readLoginStatus() const
+{
+    return m_loginItem ? m_loginItem->status() : LoginItem::Status::notFound;
+}
+
+QString SettingsModel::statusText(LoginItem::Status status)
+{
+    switch (status) {
+    case LoginItem::Status::enabled:
+        return u"enabled"_qs;
+    case LoginItem::Status::notRegistered:
+        return u"not registered"_qs;
+    case LoginItem::Status::requiresApproval:
+        return u"requires approval"_qs;
+    case LoginItem::Status::notFound:
+        return u"not found"_qs;
+    }
+    return u"unknown"_qs;
+}
+
+void SettingsModel::setLaunchAtLogin(bool enabled)
+{
+    m_loginError.reset();
+    const Result<void> result =
+        m_loginItem ? m_loginItem->setEnabled(enabled) : Result<void>(Error{u"no autostart on this system"_qs});
+    if (!result) {
+        m_loginError = u"Could not change it: "_qs + result.error().text;
+        Log::write(u"launch at login: "_qs + result.error().text);
+    }
+    m_loginStatus = readLoginStatus();
+    Log::write(u"launch at login: "_qs + statusText(m_loginStatus));
+    emit changed();
+}
+
+void SettingsModel::chooseQuickPaste(QuickPasteModifiers choice)
+{
+    const QList<KeyCombo> clips = m_actions.clipCombos ? m_actions.clipCombos() : QList<KeyCombo>();
+    if (const auto message = GlobalShortcuts::conflict(choice, clips)) {
+        m_quickNote = *message;
+    } else {
+        m_quickNote.clear();
+        Prefs::setValue(PrefKey::quickPasteModifiers, QuickPasteModifiersText::raw(choice));
+        if (m_actions.shortcutsChanged)
+            m_actions.shortcutsChanged();
+    }
+    emit changed();
+}
+
+void SettingsModel::setRecordingRow(const std::optional<QString> &row)
+{
+    if (row == m_recordingRow)
+        return;
+    const bool wasRecording = m_recordingRow.has_value();
+    m_recordingRow = row;
+    if (wasRecording != row.has_value() && m_actions.recordingChanged)
+        m_actions.recordingChanged(row.has_value());
+    emit changed();
+}
+
+std::optional<QString> SettingsModel::shortcutConflict(GlobalShortcut shortcut, const KeyCombo &candidate) const
+{
+    const QList<KeyCombo> clips = m_actions.clipCombos ? m_actions.clipCombos() : QList<KeyCombo>();
+    return GlobalShortcuts::conflict(shortcut, candidate, clips, Prefs::quickPasteModifiers());
+}
+
+void SettingsModel::recordShortcut(GlobalShortcut shortcut, const KeyCombo &combo)
+{
+    const QString key = GlobalShortcuts::preferenceKey(shortcut);
+    if (combo == GlobalShortcuts::defaultCombo(shortcut))
+        Prefs::setShortcut(key, std::nullopt);
+    else
+        Prefs::setShortcut(key, combo.storage());
+    if (m_actions.shortcutsChanged)
+        m_actions.shortcutsChanged();
+    emit changed();
+}
+
+std::optional<QString> SettingsModel::resetShortcut(GlobalShortcut shortcut)
+{
+    const KeyCombo fallback = GlobalShortcuts::defaultCombo(shortcut);
+    if (fallback != GlobalShortcuts::current(shortcut)) {
+        if (auto message = shortcutConflict(shortcut, fallback))
+            return message;
+    }
+    Prefs::setShortcut(GlobalShortcuts::preferenceKey(shortcut), std::nullopt);
+    if (m_actions.shortcutsChanged)
+        m_actions.shortcutsChanged();
+    emit changed();
+    return std::nullopt;
+}
+
+QList<AppEntry> SettingsModel::ignoredApps() const
+{
+    const QStringList ids = Prefs::ignoredApps();
+    QList<AppEntry> entries;
+    QSet<QString> seen;
+    for (const QString &id : ids) {
+        if (id.isEmpty() || seen.contains(id))
+            continue;
+        seen.insert(id);
+        entries.append(AppEntry::fromId(id));
+    }
+    QCollator collator; // the user's locale
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(entries.begin(), entries.end(), [&](const AppEntry &a, const AppEntry &b) {
+        const int order = collator.compare(a.name, b.name);
+        return order != 0 ? order < 0 : a.id < b.id;
+    });
+    return entries;
+}
+
+void SettingsModel::removeIgnoredApp(const QString &appId)
+{
+    const QStringList ids = Prefs::ignoredApps();
+    QSet<QString> set(ids.cbegin(), ids.cend());
+    set.remove(appId);
+    Prefs::setIgnoredApps(set);
+    emit changed();
+}
+
+bool SettingsModel::addIgnoredApp(const QString &appId)
+{
+    if (appId.trimmed().isEmpty())
+        return false;
+    const QStringList ids = Prefs::ignoredApps();
+    QSet<QString> set(ids.cbegin(), ids.cend());
+    set.insert(appId.trimmed());
+    Prefs::setIgnoredApps(set);
+    emit changed();
+    return true;
+}
+
+void SettingsModel::restoreIgnoredDefaults()
+{
+    Prefs::resetIgnoredApps();
+    emit changed();
+}
+
+void SettingsModel::setFlag(const QString &key, bool value, const std::function<void()> &followUp)
+{
+    Prefs::setValue(key, value);
+    if (followUp)
+        followUp();
+    emit changed();
+}
+
+void SettingsModel::setRetention(int limit)
+{
+    if (m_actions.setRetention)
+        m_actions.setRetention(limit);
+    emit changed();
+}

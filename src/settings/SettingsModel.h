@@ -1,0 +1,97 @@
+#pragma once
+
+#include "SettingsActions.h"
+#include "paste/GlobalShortcut.h"
+#include "platform/LoginItem.h"
+
+#include <QIcon>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+class PrefsWatcher;
+
+// One row of the ignored-apps list: the app id (the row's identity), and the name and icon
+// its desktop entry gives, else the id and a generic application icon.
+struct AppEntry {
+    static inline const QString genericIconName = QStringLiteral("application-x-executable");
+
+    QString id;
+    QString name;
+    QString iconName; // a theme icon name or an absolute file path
+
+    // Looks the id up among the installed desktop entries.
+    static AppEntry fromId(const QString &appId);
+    QIcon icon() const;
+
+    bool operator==(const AppEntry &) const = default;
+};
+
+// What the settings window shows besides the preferences themselves (which it reads from
+// Prefs each time it is drawn): the launch-at-login status and error, the quick-paste
+// refusal, which shortcut row is recording. Its commands write the preferences and then say
+// changed(); so does a write by another process. Main thread only.
+class SettingsModel : public QObject {
+    Q_OBJECT
+public:
+    // loginItem may be null (no autostart: the status reads not found and changes fail);
+    // watcher may be null (nothing written elsewhere is noticed). Both must outlive the model.
+    SettingsModel(SettingsActions actions, platform::LoginItem *loginItem, PrefsWatcher *watcher,
+                  QObject *parent = nullptr);
+
+    const SettingsActions &actions() const { return m_actions; }
+
+    // The window came up: the quick-paste refusal is forgotten and the login status read again.
+    void windowShown();
+
+    platform::LoginItem::Status loginStatus() const { return m_loginStatus; }
+    // The last failure to change launch at login, until the next change.
+    std::optional<QString> loginError() const { return m_loginError; }
+    void setLaunchAtLogin(bool enabled);
+    static QString statusText(platform::LoginItem::Status status);
+
+    QString quickNote() const { return m_quickNote; }
+    // Stores the choice and re-registers the hot keys, or refuses it into quickNote().
+    void chooseQuickPaste(QuickPasteModifiers choice);
+
+    // The raw value of the recording shortcut row ("island", ...), none when none records.
+    // Between none and a row the actions' recordingChanged follows; between two rows nothing.
+    std::optional<QString> recordingRow() const { return m_recordingRow; }
+    void setRecordingRow(const std::optional<QString> &row);
+    // The window closed or lost the focus.
+    void endRecording() { setRecordingRow(std::nullopt); }
+
+    // Why the candidate cannot become the shortcut, or none.
+    std::optional<QString> shortcutConflict(GlobalShortcut shortcut, const KeyCombo &candidate) const;
+    // Stores a recorded combination (the default removes the key) and re-registers the hot keys.
+    void recordShortcut(GlobalShortcut shortcut, const KeyCombo &combo);
+    // Back to the default combination; the reason when the default is taken (nothing changes).
+    std::optional<QString> resetShortcut(GlobalShortcut shortcut);
+
+    // The ignored apps, one entry per id, sorted by name in the user's locale, ignoring case.
+    QList<AppEntry> ignoredApps() const;
+    void removeIgnoredApp(const QString &appId);
+    // False (nothing changes) for an empty id.
+    bool addIgnoredApp(const QString &appId);
+    void restoreIgnoredDefaults();
+
+    // A boolean preference, then the follow-up (may be empty).
+    void setFlag(const QString &key, bool value, const std::function<void()> &followUp = {});
+    // Asks the app (which may ask the user); the window reads the stored limit again after.
+    void setRetention(int limit);
+
+signals:
+    // Preferences or the model's own values changed: the window reads everything again.
+    void changed();
+
+private:
+    platform::LoginItem::Status readLoginStatus() const;
+
+    SettingsActions m_actions;
+    platform::LoginItem *m_loginItem;
+    platform::LoginItem::Status m_loginStatus;
+    std::optional<QString> m_loginError;
+    QString m_quickNote;
+    std::optional<QString> m_recordingRow;
+};
