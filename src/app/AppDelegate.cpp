@@ -113,7 +113,8 @@ bool AppDelegate::launch()
     registerHotKeys();
     m_prefsWatcher = std::make_unique<PrefsWatcher>(Defaults::shared());
     connect(m_prefsWatcher.get(), &PrefsWatcher::changed, this, &AppDelegate::preferencesChanged);
-    m_settingsModel = std::make_unique<SettingsModel>(settingsActions(), services.loginItem, m_prefsWatcher.get());
+    m_settingsModel =
+        std::make_unique<SettingsModel>(settingsActions(), services.loginItem, m_prefsWatcher.get(), services.updater);
     m_settings = std::make_unique<SettingsWindow>(*m_settingsModel);
 
     buildMenu();

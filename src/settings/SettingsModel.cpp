@@ -4,12 +4,15 @@
 #include "core/Log.h"
 #include "core/Prefs.h"
 #include "core/PrefsWatcher.h"
+#include "platform/Services.h"
+#include "platform/Workspace.h"
 
 #include <QApplication>
 #include <QCollator>
 #include <QDir>
 #include <QSet>
 #include <QStyle>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -38,10 +41,12 @@ QIcon AppEntry::icon() const
     return found;
 }
 
-SettingsModel::SettingsModel(SettingsActions actions, LoginItem *loginItem, PrefsWatcher *watcher, QObject *parent)
+SettingsModel::SettingsModel(SettingsActions actions, LoginItem *loginItem, PrefsWatcher *watcher,
+                             platform::Updater *updater, QObject *parent)
     : QObject(parent)
     , m_actions(std::move(actions))
     , m_loginItem(loginItem)
+    , m_updater(updater)
     , m_loginStatus(readLoginStatus())
 {
     if (watcher)
@@ -206,4 +211,37 @@ void SettingsModel::setRetention(int limit)
     if (m_actions.setRetention)
         m_actions.setRetention(limit);
     emit changed();
+}
+
+void SettingsModel::run(const std::function<void()> &action)
+{
+    if (action)
+        action();
+    emit changed();
+}
+
+void SettingsModel::toggleMCPClient(const QString &name)
+{
+    Prefs::toggleMCPClient(name);
+    emit changed();
+}
+
+void SettingsModel::setAutomaticUpdates(bool on)
+{
+    if (m_updater)
+        m_updater->setAutomaticallyChecks(on);
+    emit changed();
+}
+
+void SettingsModel::checkForUpdates()
+{
+    if (m_updater && m_updater->canCheckForUpdates())
+        m_updater->checkForUpdates();
+    emit changed();
+}
+
+void SettingsModel::openLog()
+{
+    if (platform::Workspace *workspace = platform::services().workspace)
+        workspace->open(QUrl::fromLocalFile(Log::path()));
 }

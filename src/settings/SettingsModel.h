@@ -3,6 +3,7 @@
 #include "SettingsActions.h"
 #include "paste/GlobalShortcut.h"
 #include "platform/LoginItem.h"
+#include "platform/Updater.h"
 
 #include <QIcon>
 #include <QObject>
@@ -38,7 +39,7 @@ public:
     // loginItem may be null (no autostart: the status reads not found and changes fail);
     // watcher may be null (nothing written elsewhere is noticed). Both must outlive the model.
     SettingsModel(SettingsActions actions, platform::LoginItem *loginItem, PrefsWatcher *watcher,
-                  QObject *parent = nullptr);
+                  platform::Updater *updater = nullptr, QObject *parent = nullptr);
 
     const SettingsActions &actions() const { return m_actions; }
 
@@ -81,6 +82,18 @@ public:
     // Asks the app (which may ask the user); the window reads the stored limit again after.
     void setRetention(int limit);
 
+    // One of the app's commands (may be empty), then the window is read again.
+    void run(const std::function<void()> &action);
+    // Allows or stops allowing an AI tool client by name.
+    void toggleMCPClient(const QString &name);
+
+    // Null where there is no updater.
+    platform::Updater *updater() const { return m_updater; }
+    void setAutomaticUpdates(bool on);
+    void checkForUpdates();
+    // The diagnostic log in the user's default app for it.
+    void openLog();
+
 signals:
     // Preferences or the model's own values changed: the window reads everything again.
     void changed();
@@ -90,6 +103,7 @@ private:
 
     SettingsActions m_actions;
     platform::LoginItem *m_loginItem;
+    platform::Updater *m_updater;
     platform::LoginItem::Status m_loginStatus;
     std::optional<QString> m_loginError;
     QString m_quickNote;

@@ -4,8 +4,11 @@
 
 #include <functional>
 
+class AIToolsTab;
 class GeneralTab;
 class PrivacyTab;
+class UpdatesTab;
+class VelvixTab;
 class QTabWidget;
 class SettingsModel;
 
@@ -25,6 +28,9 @@ public:
     QTabWidget *tabs() const { return m_tabs; }
     GeneralTab *general() const { return m_general; }
     PrivacyTab *privacy() const { return m_privacy; }
+    AIToolsTab *aiTools() const { return m_aiTools; }
+    VelvixTab *velvix() const { return m_velvix; }
+    UpdatesTab *updates() const { return m_updates; }
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -35,5 +41,8 @@ private:
     QTabWidget *m_tabs;
     GeneralTab *m_general;
     PrivacyTab *m_privacy;
+    AIToolsTab *m_aiTools;
+    VelvixTab *m_velvix;
+    UpdatesTab *m_updates;
     std::function<void()> m_onHide;
 };

@@ -118,17 +118,18 @@ protected:
     SettingsWindow m_window{m_model};
 };
 
-// Guards against: a window made anew on every show (losing its place and state), tabs for
-// parts this window does not have, or a resizable frame.
-TEST_F(SettingsWindowTest, oneFixedWindowWithTheGeneralAndPrivacyTabs)
+// Guards against: a window made anew on every show (losing its place and state), tabs out
+// of order, or a resizable frame.
+TEST_F(SettingsWindowTest, oneFixedWindowWithItsFiveTabs)
 {
     SettingsView *view = m_window.window();
     EXPECT_EQ(view->windowTitle(), u"Snipwell Settings"_qs);
     EXPECT_EQ(view->size(), SettingsView::fixedSize);
     EXPECT_EQ(view->minimumSize(), view->maximumSize()) << "not resizable";
-    ASSERT_EQ(view->tabs()->count(), 2);
-    EXPECT_EQ(view->tabs()->tabText(0), u"General"_qs);
-    EXPECT_EQ(view->tabs()->tabText(1), u"Privacy"_qs);
+    QStringList tabs;
+    for (int i = 0; i < view->tabs()->count(); ++i)
+        tabs.append(view->tabs()->tabText(i));
+    EXPECT_EQ(tabs, (QStringList{u"General"_qs, u"Privacy"_qs, u"AI Tools"_qs, u"Velvix"_qs, u"Updates"_qs}));
     view->close();
     EXPECT_TRUE(Defaults::shared().value(u"frame."_qs + SettingsWindow::frameName).isValid()) << "place saved";
     m_window.show();

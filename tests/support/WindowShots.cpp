@@ -136,6 +136,16 @@ int main(int argc, char **argv)
         saved = save(*settings.window(), file(u"settings-general"_qs)) && saved;
         settings.window()->tabs()->setCurrentIndex(1);
         saved = save(*settings.window(), file(u"settings-privacy"_qs)) && saved;
+        Prefs::setValue(PrefKey::mcpClients, QStringList{u"claude-code"_qs, u"claude-ai"_qs, u"zed-agent"_qs});
+        Prefs::setValue(PrefKey::mcpAllowedClients, QStringList{u"claude-code"_qs});
+        emit settingsModel.changed();
+        for (const auto &[index, name] : {std::pair{2, u"settings-ai-tools"_qs}, {3, u"settings-velvix"_qs},
+                                          {4, u"settings-updates"_qs}}) {
+            settings.window()->tabs()->setCurrentIndex(index);
+            // The Velvix tab asks the terminal off the main thread.
+            QTest::qWait(300);
+            saved = save(*settings.window(), file(name)) && saved;
+        }
         settings.window()->tabs()->setCurrentIndex(0);
         settingsModel.chooseQuickPaste(QuickPasteModifiers::controlOption);
         login.failNextChange(u"Permission denied"_qs);
