@@ -114,7 +114,8 @@ bool AppDelegate::launch()
     m_prefsWatcher = std::make_unique<PrefsWatcher>(Defaults::shared());
     connect(m_prefsWatcher.get(), &PrefsWatcher::changed, this, &AppDelegate::preferencesChanged);
     m_settingsModel =
-        std::make_unique<SettingsModel>(settingsActions(), services.loginItem, m_prefsWatcher.get(), services.updater);
+        std::make_unique<SettingsModel>(settingsActions(), services.loginItem, m_prefsWatcher.get(), services.updater,
+                                        services.languageModel);
     m_settings = std::make_unique<SettingsWindow>(*m_settingsModel);
 
     buildMenu();

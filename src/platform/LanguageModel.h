@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace platform {
 
 // A local language model. Blocking calls: never on the main thread.
@@ -13,6 +15,10 @@ public:
 
     // Whether the model can answer now.
     virtual bool isAvailable() = 0;
+
+    // Why the endpoint address cannot be used (an address off this computer, say); none
+    // when it can. Any thread.
+    virtual std::optional<QString> refusal(const QString &address) const = 0;
 
     // One answer to one prompt under the given instructions, or the error.
     virtual Result<QString> respond(const QString &instructions, const QString &prompt) = 0;

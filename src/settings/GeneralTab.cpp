@@ -9,8 +9,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -96,6 +98,34 @@ GeneralTab::GeneralTab(SettingsModel &model, QWidget *parent)
 
     QVBoxLayout *clips = SettingsForm::section(*tab, tr("Clips"));
     clips->addWidget(m_screenshots);
+    // Titles: the switch while a model answers; the endpoint always, so it can be put right.
+    m_titles = new QCheckBox(tr("Titles and search terms with a local language model"));
+    m_titlesNote = SettingsForm::note(tr("Done on this computer only. Nothing is sent anywhere."));
+    clips->addWidget(m_titles);
+    clips->addWidget(m_titlesNote);
+    auto *endpoint = new QFormLayout;
+    m_modelAddress = new QLineEdit;
+    m_modelAddress->setObjectName(u"languageModelURL"_qs);
+    m_modelName = new QLineEdit;
+    m_modelName->setObjectName(u"languageModelName"_qs);
+    m_modelName->setPlaceholderText(tr("the first one it lists"));
+    endpoint->addRow(tr("Language model address"), m_modelAddress);
+    endpoint->addRow(tr("Model"), m_modelName);
+    clips->addLayout(endpoint);
+    m_modelState = SettingsForm::note(tr("No language model answers at this address now."));
+    m_modelNote = SettingsForm::errorNote();
+    clips->addWidget(m_modelState);
+    clips->addWidget(m_modelNote);
+    connect(m_titles, &QCheckBox::clicked, this,
+            [this](bool on) { m_model.setFlag(PrefKey::appleIntelligence, on, m_model.actions().appleIntelligenceChanged); });
+    connect(m_modelAddress, &QLineEdit::editingFinished, this, [this] {
+        if (m_modelAddress->text().trimmed() != Prefs::languageModelURL())
+            m_model.setLanguageModelAddress(m_modelAddress->text());
+    });
+    connect(m_modelName, &QLineEdit::editingFinished, this, [this] {
+        if (m_modelName->text().trimmed() != Prefs::languageModelName())
+            m_model.setLanguageModelName(m_modelName->text());
+    });
     connect(m_screenshots, &QCheckBox::clicked, this,
             [this](bool on) { m_model.setFlag(PrefKey::saveScreenshots, on, m_model.actions().screenshotsChanged); });
 
@@ -141,4 +171,17 @@ void GeneralTab::refresh()
     m_loginError->setVisible(error.has_value());
 
     m_screenshots->setChecked(Prefs::saveScreenshots());
+
+    const bool available = m_model.languageModelAvailable();
+    m_titles->setVisible(available);
+    m_titlesNote->setVisible(available);
+    m_titles->setChecked(Prefs::appleIntelligence());
+    m_modelState->setVisible(!available);
+    // A field being typed in keeps what the user typed.
+    if (!m_modelAddress->hasFocus())
+        m_modelAddress->setText(Prefs::languageModelURL());
+    if (!m_modelName->hasFocus())
+        m_modelName->setText(Prefs::languageModelName());
+    m_modelNote->setText(m_model.languageModelNote());
+    m_modelNote->setVisible(!m_model.languageModelNote().isEmpty());
 }

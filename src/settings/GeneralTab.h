@@ -7,6 +7,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class SettingsModel;
 class ShortcutRow;
@@ -29,6 +30,10 @@ public:
     QCheckBox *launchAtLoginToggle() const { return m_launch; }
     QLabel *loginError() const { return m_loginError; }
     QCheckBox *screenshotsToggle() const { return m_screenshots; }
+    QCheckBox *titlesToggle() const { return m_titles; }
+    QLineEdit *modelAddressField() const { return m_modelAddress; }
+    QLineEdit *modelNameField() const { return m_modelName; }
+    QLabel *modelNote() const { return m_modelNote; }
     QPushButton *allowPastingButton() const { return m_allowPasting; }
 
 private:
@@ -46,4 +51,10 @@ private:
     QLabel *m_loginNote;
     QLabel *m_loginError;
     QCheckBox *m_screenshots;
+    QCheckBox *m_titles;
+    QLabel *m_titlesNote;
+    QLineEdit *m_modelAddress;
+    QLineEdit *m_modelName;
+    QLabel *m_modelState;
+    QLabel *m_modelNote;
 };

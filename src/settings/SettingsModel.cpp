@@ -10,8 +10,10 @@
 #include <QApplication>
 #include <QCollator>
 #include <QDir>
+#include <QPointer>
 #include <QSet>
 #include <QStyle>
+#include <QThreadPool>
 #include <QUrl>
 
 #include <algorithm>
@@ -42,11 +44,12 @@ QIcon AppEntry::icon() const
 }
 
 SettingsModel::SettingsModel(SettingsActions actions, LoginItem *loginItem, PrefsWatcher *watcher,
-                             platform::Updater *updater, QObject *parent)
+                             platform::Updater *updater, platform::LanguageModel *languageModel, QObject *parent)
     : QObject(parent)
     , m_actions(std::move(actions))
     , m_loginItem(loginItem)
     , m_updater(updater)
+    , m_languageModel(languageModel)
     , m_loginStatus(readLoginStatus())
 {
     if (watcher)
@@ -57,6 +60,7 @@ void SettingsModel::windowShown()
 {
     m_quickNote.clear();
     m_loginStatus = readLoginStatus();
+    checkLanguageModel();
     emit changed();
 }
 
@@ -244,4 +248,44 @@ void SettingsModel::openLog()
 {
     if (platform::Workspace *workspace = platform::services().workspace)
         workspace->open(QUrl::fromLocalFile(Log::path()));
+}
+
+void SettingsModel::checkLanguageModel()
+{
+    if (!m_languageModel)
+        return;
+    // Asking the endpoint waits on the network: never on the main thread.
+    const int asked = ++m_languageModelChecks;
+    QPointer<SettingsModel> self(this);
+    platform::LanguageModel *model = m_languageModel;
+    QThreadPool::globalInstance()->start([self, asked, model] {
+        const bool available = model->isAvailable();
+        QMetaObject::invokeMethod(qApp, [self, asked, available] {
+            if (!self || asked != self->m_languageModelChecks)
+                return;
+            self->m_languageModelAvailable = available;
+            emit self->changed();
+        });
+    });
+}
+
+void SettingsModel::setLanguageModelAddress(const QString &address)
+{
+    const QString trimmed = address.trimmed();
+    if (const std::optional<QString> refused = m_languageModel ? m_languageModel->refusal(trimmed) : std::nullopt) {
+        m_languageModelNote = tr("Snipwell did not take that address: ") + *refused;
+        emit changed();
+        return;
+    }
+    m_languageModelNote.clear();
+    Prefs::setValue(PrefKey::languageModelURL, trimmed);
+    checkLanguageModel();
+    emit changed();
+}
+
+void SettingsModel::setLanguageModelName(const QString &name)
+{
+    Prefs::setValue(PrefKey::languageModelName, name.trimmed());
+    checkLanguageModel();
+    emit changed();
 }

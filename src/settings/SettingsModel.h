@@ -2,6 +2,7 @@
 
 #include "SettingsActions.h"
 #include "paste/GlobalShortcut.h"
+#include "platform/LanguageModel.h"
 #include "platform/LoginItem.h"
 #include "platform/Updater.h"
 
@@ -38,8 +39,10 @@ class SettingsModel : public QObject {
 public:
     // loginItem may be null (no autostart: the status reads not found and changes fail);
     // watcher may be null (nothing written elsewhere is noticed). Both must outlive the model.
+    // updater and languageModel may be null (no update controls, no titles).
     SettingsModel(SettingsActions actions, platform::LoginItem *loginItem, PrefsWatcher *watcher,
-                  platform::Updater *updater = nullptr, QObject *parent = nullptr);
+                  platform::Updater *updater = nullptr, platform::LanguageModel *languageModel = nullptr,
+                  QObject *parent = nullptr);
 
     const SettingsActions &actions() const { return m_actions; }
 
@@ -94,6 +97,16 @@ public:
     // The diagnostic log in the user's default app for it.
     void openLog();
 
+    // Whether the local language model answered the last time it was asked; asked again off
+    // the main thread on every showing and after its address or name changed.
+    bool languageModelAvailable() const { return m_languageModelAvailable; }
+    void checkLanguageModel();
+    // Stores the endpoint's address, or refuses one the model client would not use (an
+    // address off this computer) into languageModelNote().
+    void setLanguageModelAddress(const QString &address);
+    void setLanguageModelName(const QString &name);
+    QString languageModelNote() const { return m_languageModelNote; }
+
 signals:
     // Preferences or the model's own values changed: the window reads everything again.
     void changed();
@@ -104,6 +117,10 @@ private:
     SettingsActions m_actions;
     platform::LoginItem *m_loginItem;
     platform::Updater *m_updater;
+    platform::LanguageModel *m_languageModel;
+    bool m_languageModelAvailable = false;
+    int m_languageModelChecks = 0; // the latest question; older answers are dropped
+    QString m_languageModelNote;
     platform::LoginItem::Status m_loginStatus;
     std::optional<QString> m_loginError;
     QString m_quickNote;

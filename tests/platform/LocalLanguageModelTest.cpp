@@ -25,6 +25,16 @@ TEST(LocalLanguageModel, onlyLoopbackAddressesCount)
 }
 
 // Guards against: clip text sent to another machine because the address was edited.
+// The settings window asks the same question before it stores an address.
+TEST(LocalLanguageModel, refusalSaysWhyAnAddressCannotBeUsed)
+{
+    const LocalLanguageModel model;
+    EXPECT_EQ(model.refusal(u"http://localhost:11434/v1"_qs), std::nullopt);
+    EXPECT_EQ(model.refusal(u"https://[::1]:8080/v1"_qs), std::nullopt);
+    EXPECT_TRUE(model.refusal(u"http://192.168.1.5:11434/v1"_qs).value_or(QString()).contains(u"not on this computer"));
+    EXPECT_TRUE(model.refusal(u"ftp://127.0.0.1/v1"_qs).value_or(QString()).contains(u"not an http address"));
+}
+
 TEST(LocalLanguageModel, anAddressOffThisComputerIsRefusedWithoutConnecting)
 {
     LocalLanguageModel model;

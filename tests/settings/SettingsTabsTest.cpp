@@ -1,6 +1,7 @@
 // The AI Tools, Velvix and Updates tabs on Qt's offscreen platform, clicked as a user would
 // and checked in the preferences and the fakes.
 #include "settings/AIToolsTab.h"
+#include "settings/GeneralTab.h"
 #include "settings/SettingsModel.h"
 #include "settings/SettingsView.h"
 #include "settings/UpdatesTab.h"
@@ -8,6 +9,7 @@
 #include "core/Defaults.h"
 #include "core/Paths.h"
 #include "core/Prefs.h"
+#include "platform/fake/FakeLanguageModel.h"
 #include "platform/fake/FakeUpdater.h"
 
 #include "TestEnvironment.h"
@@ -16,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -151,4 +154,43 @@ TEST_F(SettingsTabsTest, updatesNeedAFeedAndShowTheLastCheck)
     EXPECT_EQ(m_updater.checks(), 1);
     EXPECT_TRUE(tab.lastCheckLine()->isVisibleTo(&tab));
     EXPECT_TRUE(tab.lastCheckLine()->text().startsWith(u"Last checked "));
+}
+
+// Guards against: an address off this computer accepted (clip text would leave it), or a
+// titles switch offered while no model answers.
+TEST(SettingsLanguageModelTest, theAddressMustStayOnThisComputerAndTheSwitchNeedsAModel)
+{
+    Defaults::shared().remove(PrefKey::languageModelURL);
+    const QString stored = Prefs::languageModelURL();
+    platform::FakeLanguageModel languageModel;
+    languageModel.setAvailable(false);
+    SettingsModel model(SettingsActions(), nullptr, nullptr, nullptr, &languageModel);
+    SettingsView view(model);
+    GeneralTab &general = *view.general();
+    model.windowShown();
+    waitUntil([] { return false; }, 300);
+    EXPECT_FALSE(general.titlesToggle()->isVisibleTo(&general)) << "no model answers";
+
+    const struct {
+        const char *name;
+        QString address;
+        bool taken;
+    } cases[] = {
+        {"another computer", u"http://remote.example:11434/v1"_qs, false},
+        {"this computer", u"http://127.0.0.1:8080/v1"_qs, true},
+    };
+    for (const auto &c : cases) {
+        general.modelAddressField()->setText(c.address);
+        emit general.modelAddressField()->editingFinished();
+        EXPECT_EQ(Prefs::languageModelURL(), c.taken ? c.address : stored) << c.name;
+        EXPECT_EQ(general.modelNote()->isVisibleTo(&general), !c.taken) << c.name;
+    }
+
+    languageModel.setAvailable(true);
+    model.windowShown();
+    EXPECT_TRUE(waitUntil([&] { return general.titlesToggle()->isVisibleTo(&general); }, 3000))
+        << "the switch shows once the model answers";
+    general.modelNameField()->setText(u"  llama3  "_qs);
+    emit general.modelNameField()->editingFinished();
+    EXPECT_EQ(Prefs::languageModelName(), u"llama3");
 }

@@ -39,6 +39,14 @@ public:
 
     void abort() override {}
 
+    // Every address is taken but one that names another computer's host "remote".
+    std::optional<QString> refusal(const QString &address) const override
+    {
+        if (address.contains(QStringLiteral("remote")))
+            return QStringLiteral("the address is not on this computer");
+        return std::nullopt;
+    }
+
     Result<QString> respond(const QString &instructions, const QString &prompt) override
     {
         Responder responder;

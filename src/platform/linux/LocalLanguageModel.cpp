@@ -36,14 +36,20 @@ bool LocalLanguageModel::isLoopback(const QUrl &url)
     return !address.isNull() && address.isLoopback();
 }
 
-Result<QUrl> LocalLanguageModel::endpoint()
+Result<QUrl> LocalLanguageModel::endpoint(const QString &address)
 {
-    const QUrl url(Prefs::languageModelURL(), QUrl::StrictMode);
+    const QUrl url(address, QUrl::StrictMode);
     if (!url.isValid() || (url.scheme() != u"http" && url.scheme() != u"https"))
-        return Error{u"the language model address is not an http address: "_qs + Prefs::languageModelURL()};
+        return Error{u"the language model address is not an http address: "_qs + address};
     if (!isLoopback(url))
         return Error{u"the language model address is not on this computer: "_qs + url.host()};
     return url;
+}
+
+std::optional<QString> LocalLanguageModel::refusal(const QString &address) const
+{
+    const Result<QUrl> url = endpoint(address);
+    return url ? std::nullopt : std::optional<QString>(url.error().text);
 }
 
 Result<QJsonDocument> LocalLanguageModel::exchange(const QUrl &url, const QByteArray *body, int timeoutMs)
@@ -108,7 +114,7 @@ Result<QStringList> LocalLanguageModel::models(const QUrl &base)
 
 bool LocalLanguageModel::isAvailable()
 {
-    const Result<QUrl> base = endpoint();
+    const Result<QUrl> base = endpoint(Prefs::languageModelURL());
     if (!base)
         return false;
     const Result<QStringList> names = models(base.value());
@@ -117,7 +123,7 @@ bool LocalLanguageModel::isAvailable()
 
 Result<QString> LocalLanguageModel::respond(const QString &instructions, const QString &prompt)
 {
-    const Result<QUrl> base = endpoint();
+    const Result<QUrl> base = endpoint(Prefs::languageModelURL());
     if (!base)
         return base.error();
     QString model = Prefs::languageModelName();

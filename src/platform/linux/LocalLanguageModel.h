@@ -24,13 +24,14 @@ public:
     bool isAvailable() override;
     Result<QString> respond(const QString &instructions, const QString &prompt) override;
     void abort() override { m_aborted = true; }
+    std::optional<QString> refusal(const QString &address) const override;
 
     // Whether the address names this computer (a loopback address or "localhost").
     static bool isLoopback(const QUrl &url);
 
 private:
-    // The endpoint from the preferences, or why it cannot be used.
-    static Result<QUrl> endpoint();
+    // The endpoint at the address, or why it cannot be used.
+    static Result<QUrl> endpoint(const QString &address);
     // The model names the endpoint lists.
     Result<QStringList> models(const QUrl &base);
     Result<QJsonDocument> exchange(const QUrl &url, const QByteArray *body, int timeoutMs);
