@@ -1,7 +1,6 @@
 // Capture under hostile conditions, in the real app: a clipboard owner that never sends what
 // it offers, and a copy far larger than any clip.
 #include "TrayAppFixture.h"
-#include "platform/linux/X11Workspace.h"
 
 #include <QElapsedTimer>
 
@@ -9,22 +8,10 @@
 // owner that announced a copy and never sends it.
 TEST_F(TrayAppTest, anOwnerThatNeverAnswersDoesNotFreezeTheApp)
 {
-    {
-        std::unique_ptr<Store> store = std::move(Store::open(m_home.path() + u"/.local/share/Snipwell", 5000)).value();
-        ASSERT_TRUE(store->add(Clip::make(Clip::Kind::text, u"[latest]"_qs, std::nullopt, std::nullopt, std::nullopt,
-                                          std::nullopt, std::nullopt, false, QDateTime::currentDateTimeUtc()),
-                               std::nullopt)
-                        .ok());
-    }
+    addToHistory({textClip(u"[latest]"_qs, 0)});
     startApp();
     QProcess target;
-    target.start(QStringLiteral(PASTE_TARGET_BIN), {});
-    ASSERT_TRUE(target.waitForStarted(5000));
-    X11Workspace workspace;
-    ASSERT_TRUE(waitUntil([&] {
-        const std::optional<platform::RunningApp> app = workspace.frontmostApp();
-        return app && app->pid == target.processId();
-    }));
+    ASSERT_NO_FATAL_FAILURE(startPasteTarget(target));
     QByteArray shown;
     const auto shows = [&](int times, int timeoutMs) {
         return waitUntil([&] {

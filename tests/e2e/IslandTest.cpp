@@ -13,28 +13,17 @@ bool islandShown()
 
 class IslandTest : public TrayAppTest {
 protected:
+    // The texts in the history, the last one the latest; the app started; another program's
+    // line edit in front.
     void startWithHistory(const QStringList &texts)
     {
-        {
-            std::unique_ptr<Store> store = std::move(Store::open(m_home.path() + u"/.local/share/Snipwell", 5000)).value();
-            int minutesAgo = int(texts.size());
-            for (const QString &text : texts) {
-                const Clip clip = Clip::make(Clip::Kind::text, text, std::nullopt, std::nullopt, std::nullopt,
-                                             std::nullopt, std::nullopt, false,
-                                             QDateTime::currentDateTimeUtc().addSecs(-60 * minutesAgo--));
-                ASSERT_TRUE(store->add(clip, std::nullopt).ok());
-            }
-        }
+        QList<Clip> clips;
+        int minutesAgo = int(texts.size());
+        for (const QString &text : texts)
+            clips.append(textClip(text, minutesAgo--));
+        ASSERT_NO_FATAL_FAILURE(addToHistory(clips));
         startApp();
-        startTarget(m_target, u"paste target"_qs);
-    }
-
-    void startTarget(QProcess &target, const QString &title)
-    {
-        target.start(QStringLiteral(PASTE_TARGET_BIN), {title});
-        ASSERT_TRUE(target.waitForStarted(5000));
-        ASSERT_TRUE(waitUntil([&] { return activeWindowName() == title.toUtf8(); }, 10000))
-            << "the line edit's window is the active one";
+        ASSERT_NO_FATAL_FAILURE(startPasteTarget(m_target));
     }
 
     // Presses the island's shortcut until the island shows (the app grabs its keys at the end
@@ -80,7 +69,7 @@ protected:
 // in the island), or keys that do not reach it.
 TEST_F(IslandTest, searchAndPickPasteIntoTheAppTheUserIsIn)
 {
-    startWithHistory({u"apple pie recipe"_qs, u"banana bread"_qs, u"cherry tart"_qs});
+    ASSERT_NO_FATAL_FAILURE(startWithHistory({u"apple pie recipe"_qs, u"banana bread"_qs, u"cherry tart"_qs}));
     openIsland();
     EXPECT_EQ(activeWindowName(), "paste target") << "the user's app stays the active window";
 
@@ -100,7 +89,7 @@ TEST_F(IslandTest, searchAndPickPasteIntoTheAppTheUserIsIn)
 // Guards against: the keyboard kept by a closed island.
 TEST_F(IslandTest, escAndTheShortcutCloseAndGiveTheKeyboardBack)
 {
-    startWithHistory({u"first"_qs});
+    ASSERT_NO_FATAL_FAILURE(startWithHistory({u"first"_qs}));
     openIsland();
     ASSERT_TRUE(xdotool({u"key"_qs, u"Escape"_qs}));
     EXPECT_TRUE(waitUntil([] { return !islandShown(); }, 3000));
@@ -117,8 +106,8 @@ TEST_F(IslandTest, escAndTheShortcutCloseAndGiveTheKeyboardBack)
 // Guards against: a click elsewhere swallowed by the island, or an island left open.
 TEST_F(IslandTest, aClickElsewhereClosesTheIslandAndReachesItsWindow)
 {
-    startWithHistory({u"first"_qs});
-    startTarget(m_other, u"other window"_qs);
+    ASSERT_NO_FATAL_FAILURE(startWithHistory({u"first"_qs}));
+    ASSERT_NO_FATAL_FAILURE(startPasteTarget(m_other, u"other window"_qs));
     const QByteArray other = xdotoolOutput({u"search"_qs, u"--name"_qs, u"^other window$"_qs});
     ASSERT_FALSE(other.isEmpty());
     ASSERT_TRUE(xdotool({u"windowmove"_qs, QString::fromUtf8(other.split('\n').first()), u"40"_qs, u"520"_qs}));
@@ -138,7 +127,7 @@ TEST_F(IslandTest, aClickElsewhereClosesTheIslandAndReachesItsWindow)
 TEST_F(IslandTest, restingThePointerAtTheTopOpensTheIslandWhenHoverIsOn)
 {
     writePreferences({{u"islandOpensOnHover"_qs, true}, {u"hoverWithoutNotch"_qs, true}});
-    startWithHistory({u"first"_qs});
+    ASSERT_NO_FATAL_FAILURE(startWithHistory({u"first"_qs}));
     ASSERT_TRUE(xdotool({u"mousemove"_qs, u"640"_qs, u"700"_qs}));
     ASSERT_FALSE(islandShown()) << "nothing is drawn while it is closed";
 

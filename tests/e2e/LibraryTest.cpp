@@ -29,19 +29,9 @@ protected:
 // the app the user came from.
 TEST_F(LibraryTest, opensActiveSearchesAndPastesBackIntoTheAppTheUserCameFrom)
 {
-    {
-        std::unique_ptr<Store> store = std::move(Store::open(m_home.path() + u"/.local/share/Snipwell", 5000)).value();
-        int minutesAgo = 3;
-        for (const QString &text : {u"apple pie recipe"_qs, u"banana bread"_qs, u"cherry tart"_qs}) {
-            const Clip clip = Clip::make(Clip::Kind::text, text, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                                         std::nullopt, false, QDateTime::currentDateTimeUtc().addSecs(-60 * minutesAgo--));
-            ASSERT_TRUE(store->add(clip, std::nullopt).ok());
-        }
-    }
+    addToHistory({textClip(u"apple pie recipe"_qs, 3), textClip(u"banana bread"_qs, 2), textClip(u"cherry tart"_qs, 1)});
     startApp();
-    m_target.start(QStringLiteral(PASTE_TARGET_BIN), {u"paste target"_qs});
-    ASSERT_TRUE(m_target.waitForStarted(5000));
-    ASSERT_TRUE(waitUntil([] { return activeWindowName() == "paste target"; }, 10000));
+    ASSERT_NO_FATAL_FAILURE(startPasteTarget(m_target));
 
     // The app grabs its keys at the end of its launch: press until the window shows.
     bool shown = false;

@@ -2,19 +2,9 @@
 // are pasted into another program's focused line edit.
 #include "TrayAppFixture.h"
 #include "paste/KeyCombo.h"
-#include "platform/linux/X11Workspace.h"
 
 #include <QJsonArray>
 
-namespace {
-
-Clip textClip(const QString &text, int minutesAgo)
-{
-    return Clip::make(Clip::Kind::text, text, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                      false, QDateTime::currentDateTimeUtc().addSecs(-60 * minutesAgo));
-}
-
-} // namespace
 
 // Guards against: shortcuts that never reach the app, or that paste the wrong clip.
 TEST_F(TrayAppTest, shortcutsPasteIntoTheFocusedApp)
@@ -24,22 +14,12 @@ TEST_F(TrayAppTest, shortcutsPasteIntoTheFocusedApp)
     Clip ownKey = textClip(u"[own key]"_qs, 10);
     const KeyCombo superAltK{40, KeyCombo::control | KeyCombo::option};
     ownKey.shortcut = superAltK.storage();
-    {
-        std::unique_ptr<Store> store = std::move(Store::open(m_home.path() + u"/.local/share/Snipwell", 5000)).value();
-        for (const Clip &clip : {queuedA, queuedB, ownKey, textClip(u"[latest]"_qs, 1)})
-            ASSERT_TRUE(store->add(clip, std::nullopt).ok());
-    }
+    addToHistory({queuedA, queuedB, ownKey, textClip(u"[latest]"_qs, 1)});
     writePreferences({{u"pasteQueue"_qs, QJsonArray{queuedA.id, queuedB.id}}});
     startApp();
 
     QProcess target;
-    target.start(QStringLiteral(PASTE_TARGET_BIN), {});
-    ASSERT_TRUE(target.waitForStarted(5000));
-    X11Workspace workspace;
-    ASSERT_TRUE(waitUntil([&] {
-        const std::optional<platform::RunningApp> app = workspace.frontmostApp();
-        return app && app->pid == target.processId();
-    })) << "the line edit's window is the active one";
+    ASSERT_NO_FATAL_FAILURE(startPasteTarget(target));
 
     // What the line edit holds, read until it ends with the expected text.
     QByteArray shown;
@@ -73,21 +53,11 @@ TEST_F(TrayAppTest, shortcutsPasteIntoTheFocusedApp)
 // it (the same clip twice).
 TEST_F(TrayAppTest, quickPastesWithTheModifiersStillHeldTypeBothClipsInOrder)
 {
-    {
-        std::unique_ptr<Store> store = std::move(Store::open(m_home.path() + u"/.local/share/Snipwell", 5000)).value();
-        for (const Clip &clip : {textClip(u"[older]"_qs, 2), textClip(u"[latest]"_qs, 1)})
-            ASSERT_TRUE(store->add(clip, std::nullopt).ok());
-    }
+    addToHistory({textClip(u"[older]"_qs, 2), textClip(u"[latest]"_qs, 1)});
     startApp();
 
     QProcess target;
-    target.start(QStringLiteral(PASTE_TARGET_BIN), {});
-    ASSERT_TRUE(target.waitForStarted(5000));
-    X11Workspace workspace;
-    ASSERT_TRUE(waitUntil([&] {
-        const std::optional<platform::RunningApp> app = workspace.frontmostApp();
-        return app && app->pid == target.processId();
-    })) << "the line edit's window is the active one";
+    ASSERT_NO_FATAL_FAILURE(startPasteTarget(target));
     QByteArray shown;
     const auto showsAtEnd = [&](const QByteArray &expectedEnd, int timeoutMs) {
         return waitUntil([&] {

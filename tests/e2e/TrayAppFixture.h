@@ -21,6 +21,13 @@ inline QByteArray activeWindowName()
     return xdotoolOutput({QStringLiteral("getactivewindow"), QStringLiteral("getwindowname")});
 }
 
+// A text clip last used the given number of minutes ago.
+inline Clip textClip(const QString &text, int minutesAgo)
+{
+    return Clip::make(Clip::Kind::text, text, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                      false, QDateTime::currentDateTimeUtc().addSecs(-60 * minutesAgo));
+}
+
 class TrayAppTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -57,6 +64,24 @@ protected:
         QFile file(m_home.path() + u"/.config/Snipwell/Snipwell.json");
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(QJsonDocument(preferences).toJson());
+    }
+
+    // Writes the clips into the history before the app starts.
+    void addToHistory(const QList<Clip> &clips)
+    {
+        std::unique_ptr<Store> store = std::move(Store::open(m_home.path() + u"/.local/share/Snipwell", 5000)).value();
+        for (const Clip &clip : clips)
+            ASSERT_TRUE(store->add(clip, std::nullopt).ok());
+    }
+
+    // Starts another program's line edit, the app the user types in, and waits until its
+    // window is the active one.
+    void startPasteTarget(QProcess &target, const QString &title = QStringLiteral("paste target"))
+    {
+        target.start(QStringLiteral(PASTE_TARGET_BIN), {title});
+        ASSERT_TRUE(target.waitForStarted(5000));
+        ASSERT_TRUE(waitUntil([&] { return activeWindowName() == title.toUtf8(); }, 10000))
+            << "the line edit's window is the active one";
     }
 
     void startApp()
