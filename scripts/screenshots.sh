@@ -63,27 +63,21 @@ start_app() {
     sleep 1
 }
 
-island_shown() { xdotool search --onlyvisible --name '^Snipwell$' >/dev/null 2>&1; }
-
-open_island() {
+# open_window KEYS TITLE: presses the shortcut until the window with that title shows (the
+# app grabs its keys at the end of its launch), then lets it settle.
+open_window() {
     for _ in $(seq 20); do
-        xdotool key ctrl+super+v
-        for _ in $(seq 10); do island_shown && { sleep 0.5; return 0; }; sleep 0.1; done
+        xdotool key "$1"
+        for _ in $(seq 10); do
+            xdotool search --onlyvisible --name "^$2\$" >/dev/null 2>&1 && { sleep 0.8; return 0; }
+            sleep 0.1
+        done
     done
-    echo "the island did not open" >&2
+    echo "$2 did not open" >&2
     return 1
 }
-
-library_shown() { xdotool search --onlyvisible --name '^Snipwell Library$' >/dev/null 2>&1; }
-
-open_library() {
-    for _ in $(seq 20); do
-        xdotool key ctrl+super+l
-        for _ in $(seq 10); do library_shown && { sleep 0.8; return 0; }; sleep 0.1; done
-    done
-    echo "the Library did not open" >&2
-    return 1
-}
+open_island() { open_window ctrl+super+v Snipwell; }
+open_library() { open_window ctrl+super+l "Snipwell Library"; }
 
 # whole FILE: the whole screen (the Library is a window of 980 x 620 in its middle).
 whole() {
