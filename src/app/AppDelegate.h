@@ -106,6 +106,8 @@ public:
     void registerHotKeys();
     // Pastes the n-th most recent clip the user copied (1 to 5); nothing when there are fewer.
     void quickPaste(int n);
+    // Puts the clip on the clipboard and pastes it into the frontmost app.
+    void paste(const Clip &clip);
     // Gives the clip the combination (none clears it), moving it from any other clip.
     Result<void> setShortcut(const Clip &clip, const std::optional<KeyCombo> &combo);
     // While a shortcut is recorded in Settings, none of the program's shortcuts is grabbed.
@@ -119,8 +121,6 @@ private:
     // their observations.
     void reloadViews();
     platform::Alerts::Answer ask(const platform::Alerts::Question &question);
-    // Puts the clip on the clipboard and pastes it into the frontmost app.
-    void paste(const Clip &clip);
     // Applies preferences another program changed (the MCP server, the user's editor).
     void preferencesChanged(const QStringList &keys);
     // Another process changed the history (announced on the bus): the views read it anew.

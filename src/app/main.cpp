@@ -1,9 +1,13 @@
-// snipwell: the mode switch. `--mcp` anywhere among the arguments makes this process the
-// MCP server for an AI tool; `--serve-clipboard` is the helper that owns clipboard content
-// the MCP server put there. Otherwise it is the tray app, once per user session: a second
-// start hands `--library` or `--settings` to the running one and ends.
+// snipwell: the mode switch. A first argument that names a command (`list`, `add`, ...) runs
+// the command line; `--mcp` anywhere among the arguments makes this process the MCP server
+// for an AI tool; `--serve-clipboard` is the helper that owns clipboard content the MCP
+// server put there. Otherwise it is the tray app, once per user session: a second start
+// hands `--library` or `--settings` (or, with neither, the Library) to the running one and ends.
 #include "AppDelegate.h"
+#include "cli/CommandLine.h"
+#include "cli/Commands.h"
 #include "core/Log.h"
+#include "core/Prefs.h"
 #include "mcp/MCPServer.h"
 #include "platform/Services.h"
 #include "platform/linux/ClipboardServer.h"
@@ -28,9 +32,14 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QSocketNotifier>
 
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -51,18 +60,6 @@ int serveMCP(int argc, char **argv)
     return MCPServer::run(&notifier, &clipboard);
 }
 
-constexpr const char *usage =
-    "Usage: snipwell [--library | --settings]\n"
-    "       snipwell --mcp\n"
-    "\n"
-    "A clipboard history that lives in the tray.\n"
-    "\n"
-    "  --library    open the Library (in the running Snipwell, else after starting)\n"
-    "  --settings   open the settings (in the running Snipwell, else after starting)\n"
-    "  --mcp        serve the Model Context Protocol on standard input and output\n"
-    "  --version    print the version\n"
-    "  --help       print this text\n";
-
 // What this start asks of the tray app: "library", "settings" or nothing in particular.
 QString request(int argc, char **argv)
 {
@@ -71,6 +68,108 @@ QString request(int argc, char **argv)
     if (hasArgument(argc, argv, "--settings"))
         return u"settings"_qs;
     return {};
+}
+
+// The running app as the command line reaches it: over the session bus.
+class BusInstance : public RunningInstance {
+public:
+    Reply deliver(const QString &verb, const QStringList &arguments) override
+    {
+        const SingleInstance::Delivery delivery = SingleInstance::deliver(verb, arguments);
+        switch (delivery.status) {
+        case SingleInstance::Delivery::Status::done:
+            return {};
+        case SingleInstance::Delivery::Status::refused:
+            return {Reply::Status::refused, delivery.message};
+        case SingleInstance::Delivery::Status::absent:
+            return {Reply::Status::absent, delivery.message};
+        }
+        return {Reply::Status::refused, delivery.message};
+    }
+};
+
+int runCommandLine(int argc, char **argv)
+{
+    SessionBus::preventAutolaunch();
+    QCoreApplication app(argc, argv);
+    QFile in, out, err;
+    in.open(STDIN_FILENO, QIODevice::ReadOnly, QFileDevice::DontCloseHandle);
+    out.open(STDOUT_FILENO, QIODevice::WriteOnly, QFileDevice::DontCloseHandle);
+    err.open(STDERR_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle);
+    DBusChangeNotifier notifier;
+    BusInstance instance;
+    CommandLine commandLine({in, out, err, ::isatty(STDOUT_FILENO) == 1},
+                            {.openStore = [] { return Store::open(Store::defaultDirectory(), Prefs::retentionLimit()); },
+                             .instance = &instance,
+                             .notifier = &notifier});
+    const int status = commandLine.run(app.arguments().mid(1));
+    if (!out.flush())
+        return Commands::refused;
+    return status;
+}
+
+// What an app command from the command line does in the running app; why it could not,
+// or empty when done.
+QString runCommand(AppDelegate &delegate, const QString &verb, const QStringList &arguments)
+{
+    Log::write(u"the command line asked for " + SingleInstance::forLog(verb));
+    if (verb == u"island") {
+        delegate.toggleIsland();
+    } else if (verb == u"quick-paste") {
+        bool valid = false;
+        const int n = arguments.value(0).toInt(&valid);
+        if (!valid || n < 1 || n > 5)
+            return u"quick paste takes a number from 1 to 5"_qs;
+        delegate.quickPaste(n);
+    } else if (verb == u"paste-next") {
+        delegate.pasteNextInQueue();
+    } else if (verb == u"library") {
+        delegate.openLibrary();
+    } else if (verb == u"settings") {
+        delegate.openSettings();
+    } else if (verb == u"copy" || verb == u"paste") {
+        const Result<std::optional<Clip>> clip = delegate.store()->clip(arguments.value(0));
+        if (!clip)
+            return clip.error().text;
+        if (!clip.value())
+            return u"there is no clip with the id " + SingleInstance::forLog(arguments.value(0));
+        if (verb == u"copy")
+            delegate.monitor()->write(*clip.value());
+        else
+            delegate.paste(*clip.value());
+    } else {
+        return u"this Snipwell does not know the command " + SingleInstance::forLog(verb);
+    }
+    return {};
+}
+
+// The session ending (SIGTERM, SIGHUP) or Ctrl+C (SIGINT) quits as "Quit Snipwell" does, so
+// the quit work runs. A signal handler may only write to a pipe; the event loop reads it.
+int quitSignalPipe[2] = {-1, -1};
+
+void noteQuitSignal(int signal)
+{
+    const char number = char(signal);
+    (void)!::write(quitSignalPipe[1], &number, 1);
+}
+
+void quitOnSessionSignals(QCoreApplication &app)
+{
+    if (::pipe2(quitSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return Log::write(u"could not watch for the session's end: " + qt_error_string(errno));
+    struct sigaction action = {};
+    action.sa_handler = noteQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(signal, &action, nullptr);
+    auto *notifier = new QSocketNotifier(quitSignalPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
+        char number = 0;
+        while (::read(quitSignalPipe[0], &number, 1) == 1)
+            Log::write(u"quitting on signal " + QString::fromLatin1(sigabbrev_np(number)));
+        QCoreApplication::quit();
+    });
 }
 
 int runTrayApp(int argc, char **argv)
@@ -102,7 +201,11 @@ int runTrayApp(int argc, char **argv)
     case SingleInstance::Claim::failed:
         std::fprintf(stderr, "Snipwell already runs but did not answer: %s\n", qPrintable(instance.error()));
         return 1;
+    case SingleInstance::Claim::notSnipwell:
+        std::fprintf(stderr, "Snipwell did not start: %s.\n", qPrintable(instance.error()));
+        return 1;
     }
+    quitOnSessionSignals(app);
 
     QtPasteboard pasteboard;
     XcbClipboardReader clipboardReader;
@@ -148,9 +251,15 @@ int runTrayApp(int argc, char **argv)
             delegate.openSettings();
     };
     instance.setRequestHandler([handle](const QString &asked) {
-        Log::write(u"another start asked for " + (asked.isEmpty() ? u"nothing"_qs : asked));
-        handle(asked);
+        if (!asked.isEmpty() && asked != u"library" && asked != u"settings")
+            return Log::write(u"another start asked for something unknown: " + SingleInstance::forLog(asked));
+        // A plain second start (the launcher's entry) means "show me Snipwell": the Library.
+        const QString wanted = asked.isEmpty() ? u"library"_qs : asked;
+        Log::write(u"another start asked for " + wanted);
+        handle(wanted);
     });
+    instance.setCommandHandler(
+        [&delegate](const QString &verb, const QStringList &arguments) { return runCommand(delegate, verb, arguments); });
     handle(request(argc, argv));
     return app.exec();
 }
@@ -159,12 +268,15 @@ int runTrayApp(int argc, char **argv)
 
 int main(int argc, char *argv[])
 {
+    // First, so that a command's own arguments ("add --mcp") are never taken for flags.
+    if (argc > 1 && CommandLine::isCommand(QString::fromLocal8Bit(argv[1])))
+        return runCommandLine(argc, argv);
     if (hasArgument(argc, argv, "--version")) {
         std::printf("snipwell %s\n", SNIPWELL_VERSION);
         return 0;
     }
     if (hasArgument(argc, argv, "--help")) {
-        std::fputs(usage, stdout);
+        std::fputs(Commands::overview().toLocal8Bit().constData(), stdout);
         return 0;
     }
     if (hasArgument(argc, argv, "--mcp"))

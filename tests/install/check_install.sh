@@ -23,6 +23,30 @@ for size in 16 22 24 32 48 64 128 256; do
         fail "icon at $size pixels"
 done
 
+# The man page renders without a warning and explains every command the program lists.
+man_page="$prefix/share/man/man1/snipwell.1"
+[ -f "$man_page" ] || fail "no man page snipwell(1)"
+warnings=$(groff -man -ww -z -Tutf8 "$man_page" 2>&1) || fail "groff cannot render the man page"
+[ -z "$warnings" ] || fail "the man page renders with warnings: $warnings"
+rendered=$(MANWIDTH=200 man -l "$man_page" 2>/dev/null)
+commands=$("$prefix/bin/snipwell" --help | sed -n '/^Commands:/,/^$/p' | awk 'NF > 1 {print $1}')
+[ -n "$commands" ] || fail "snipwell --help lists no commands"
+for command in $commands; do
+    echo "$rendered" | grep -q "snipwell $command" || fail "the man page does not explain $command"
+done
+
+# The completions offer the commands and each command's options.
+completion="$prefix/share/bash-completion/completions/snipwell"
+complete_words() {
+    bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _snipwell; echo "${COMPREPLY[*]}"' \
+        _ "$completion" "$@"
+}
+[ "$(complete_words snipwell imp)" = "import" ] || fail "bash completion of a command"
+complete_words snipwell list --l | grep -qw -- "--limit" || fail "bash completion of an option"
+zsh_completion="$prefix/share/zsh/vendor-completions/_snipwell"
+head -1 "$zsh_completion" | grep -q "^#compdef snipwell$" || fail "zsh completion"
+if command -v zsh >/dev/null; then zsh -n "$zsh_completion" || fail "the zsh completion does not parse"; fi
+
 (cd "$build" && cpack -G DEB -B "$packages" >/dev/null) || fail "cpack"
 deb=$(ls "$packages"/*.deb)
 info=$(dpkg-deb --info "$deb")
@@ -34,4 +58,6 @@ done
 contents=$(dpkg-deb --contents "$deb")
 echo "$contents" | grep -q "./usr/bin/snipwell$" || fail "the package lacks /usr/bin/snipwell"
 echo "$contents" | grep -q "./usr/share/applications/$app_id.desktop$" || fail "the package lacks the entry"
+echo "$contents" | grep -q "./usr/share/man/man1/snipwell.1" || fail "the package lacks the man page"
+echo "$contents" | grep -q "./usr/share/bash-completion/completions/snipwell$" || fail "the package lacks the completion"
 echo "install checks passed"
