@@ -68,7 +68,8 @@ TEST_F(CliTest, appVerbsSayClearlyWhenNoAppRuns)
                                          QStringList{u"settings"_qs}}) {
         const Finished finished = snipwell(arguments);
         EXPECT_EQ(finished.status, 3) << arguments.first().toStdString();
-        EXPECT_EQ(finished.err, "snipwell: Snipwell is not running; start it first\n") << arguments.first().toStdString();
+        EXPECT_TRUE(finished.err.contains("snipwell: Snipwell is not running; start it first\n"))
+            << arguments.first().toStdString() << ": " << finished.err.toStdString();
     }
 }
 

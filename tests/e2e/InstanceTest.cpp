@@ -151,12 +151,15 @@ TEST_F(TrayAppTest, whatComesOverTheBusIsLoggedBoundedAndEscaped)
 TEST_F(TrayAppTest, theSessionsEndRunsTheQuitWork)
 {
     writePreferences({{u"clearOnQuit"_qs, true}});
+    int launches = 0;
     for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
         Clip kept = textClip(u"pinned, kept"_qs, 3);
         kept.pinned = true;
         addToHistory({kept, textClip(u"cleared on quit"_qs, 2)});
         ASSERT_EQ(history().size(), 2);
         startApp();
+        ++launches;
+        ASSERT_TRUE(waitUntil([&] { return logText().count("---- Snipwell") == launches; }, 10000));
         ::kill(pid_t(m_app.processId()), signal);
         ASSERT_TRUE(m_app.waitForFinished(15000)) << sigabbrev_np(signal);
         EXPECT_EQ(m_app.exitStatus(), QProcess::NormalExit) << sigabbrev_np(signal);
@@ -164,7 +167,7 @@ TEST_F(TrayAppTest, theSessionsEndRunsTheQuitWork)
         const QList<Clip> left = history();
         ASSERT_EQ(left.size(), 1) << sigabbrev_np(signal);
         EXPECT_EQ(left.first().text, u"pinned, kept"_qs);
-        EXPECT_TRUE(logText().contains("quitting on signal " + QByteArray(sigabbrev_np(signal))));
+        EXPECT_TRUE(logText().contains(QByteArray(QByteArray("quitting on signal ") + sigabbrev_np(signal))));
         EXPECT_TRUE(logText().contains("history cleared on quit"));
     }
 }
