@@ -14,6 +14,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev sqlite3
     # tests with a real X server and clipboard peers
     xvfb xclip xdotool dbus x11-xkb-utils xkb-data x11-xserver-utils openbox fonts-dejavu-core
+    # a terminal that pastes with Shift+Insert from PRIMARY, for the paste tests
+    xterm
     # checking the desktop install and the Debian package
     desktop-file-utils appstream dpkg-dev file
     # a tray host for the screenshots

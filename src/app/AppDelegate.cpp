@@ -229,8 +229,9 @@ void AppDelegate::sendToAgent(const Clip &clip, const VelvixLink::Agent &agent)
 
 void AppDelegate::openLibrary()
 {
-    if (!m_library->isVisible())
-        m_previousApp = Foreground::previousApp(m_previousApp);
+    // Asked on every opening, not only when the Library was hidden: a minimised Library, or
+    // one left behind another app, is opened from that app, which becomes the target.
+    m_previousApp = Foreground::previousApp(m_previousApp);
     m_library->show();
 }
 

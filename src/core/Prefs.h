@@ -32,6 +32,8 @@ inline const QString mcpClients = QStringLiteral("mcpClients");
 inline const QString languageModelURL = QStringLiteral("languageModelURL");
 inline const QString languageModelName = QStringLiteral("languageModelName");
 inline const QString screenshotFolder = QStringLiteral("screenshotFolder");
+// The paste key chosen per app id: {"<app id>": "ctrl+shift+v"}.
+inline const QString pasteKeys = QStringLiteral("pasteKeys");
 } // namespace PrefKey
 
 // Static accessors over Defaults::shared() holding each key's reading rule. Nothing is

@@ -12,6 +12,11 @@ namespace Foreground {
 
 inline const QString ownAppId = QStringLiteral("net.brindlecove.snipwell");
 
+// Whether the window is one of Snipwell's own: this process's id or one of this process's
+// windows, whether or not the desktop entry is installed (without it the app id is only the
+// window class), or Snipwell's installed app id.
+bool isOwn(const platform::RunningApp &app);
+
 // The app to paste into from the Library, given the one remembered so far: the frontmost
 // app (possibly none), unless that is Snipwell itself, in which case the remembered one stays.
 std::optional<platform::RunningApp> previousApp(const std::optional<platform::RunningApp> &remembered);

@@ -1,5 +1,6 @@
 #include "PasteLine.h"
 
+#include "PasteKeys.h"
 #include "Paster.h"
 #include "core/Log.h"
 #include "platform/KeyPoster.h"
@@ -11,12 +12,14 @@ PasteLine::PasteLine(QObject *parent) : QObject(parent)
     m_keyLook.setSingleShot(true);
     m_fetchWait.setSingleShot(true);
     connect(&m_keyLook, &QTimer::timeout, this, &PasteLine::pressWhenKeysAreUp);
-    connect(&m_fetchWait, &QTimer::timeout, this, &PasteLine::startNext);
+    connect(&m_fetchWait, &QTimer::timeout, this, &PasteLine::notFetched);
 }
 
 void PasteLine::add(const Clip &clip, std::function<void()> write)
 {
-    m_jobs.push_back({clip.summary(), std::move(write)});
+    // An image has no text form: PRIMARY gets nothing rather than the text of an older paste.
+    const QString primaryText = clip.kind == Clip::Kind::image ? QString() : clip.text.value_or(QString());
+    m_jobs.push_back({clip.summary(), primaryText, std::move(write)});
     // Set on every paste: tests and main() install their own clipboard.
     if (platform::Pasteboard *pasteboard = platform::services().pasteboard)
         pasteboard->setFetchedHandler([this] { fetched(); });
@@ -24,10 +27,23 @@ void PasteLine::add(const Clip &clip, std::function<void()> write)
         startNext();
 }
 
+QString PasteLine::targetName() const
+{
+    return m_target && !m_target->name.isEmpty() ? m_target->name : u"?"_qs;
+}
+
 void PasteLine::fetched()
 {
-    if (m_fetchWait.isActive())
-        startNext();
+    if (!m_fetchWait.isActive())
+        return;
+    Log::write(u"pasted " + m_summary + u" into " + targetName());
+    startNext();
+}
+
+void PasteLine::notFetched()
+{
+    Log::write(u"pasted " + m_summary + u", but " + targetName() + u" did not read the clipboard");
+    startNext();
 }
 
 void PasteLine::startNext()
@@ -45,11 +61,15 @@ void PasteLine::startNext()
 
     const platform::Workspace *workspace = platform::services().workspace;
     m_target = workspace ? workspace->frontmostApp() : std::nullopt;
+    m_chord = m_target ? PasteKeys::forApp(m_target->appId) : platform::PasteChord::ctrlV;
     m_summary = job.summary;
     if (!Paster::hasPermission()) {
-        const QString targetName = m_target && !m_target->name.isEmpty() ? m_target->name : u"?"_qs;
-        Log::write(u"picked " + m_summary + u": copied only (no paste permission); target " + targetName);
+        Log::write(u"picked " + m_summary + u": copied only (no paste permission); target " + targetName());
         return startNext();
+    }
+    if (PasteKeys::pastesPrimary(m_chord)) {
+        if (platform::Pasteboard *pasteboard = platform::services().pasteboard)
+            pasteboard->writePrimary(job.primaryText);
     }
     m_waitingSince.start();
     m_keyLook.start(pressDelayMs);
@@ -58,20 +78,20 @@ void PasteLine::startNext()
 void PasteLine::pressWhenKeysAreUp()
 {
     platform::KeyPoster *poster = platform::services().keyPoster;
-    const QString targetName = m_target && !m_target->name.isEmpty() ? m_target->name : u"?"_qs;
     const bool keyHeld = poster && poster->nonModifierKeyHeld();
     if (keyHeld && !m_waitingSince.hasExpired(keyReleaseTimeoutMs)) {
         m_keyLook.start(keyPollMs);
         return;
     }
-    if (keyHeld || !Paster::cmdV(m_target)) {
+    if (keyHeld || !Paster::cmdV(m_chord)) {
         Log::write(u"paste failed: " + (keyHeld ? u"a key is still held"_qs : u"the key press could not be sent"_qs) +
-                   u"; " + m_summary + u" is on the clipboard; target " + targetName);
+                   u"; " + m_summary + u" is on the clipboard; target " + targetName());
         return startNext();
     }
-    Log::write(u"pasted " + m_summary + u" into " + targetName);
     // Only a clipboard of this process can report that the target fetched the clip.
-    if (!platform::services().pasteboard)
+    if (!platform::services().pasteboard) {
+        Log::write(u"pasted " + m_summary + u" into " + targetName());
         return startNext();
+    }
     m_fetchWait.start(fetchTimeoutMs);
 }

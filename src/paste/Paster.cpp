@@ -5,18 +5,11 @@
 #include "platform/KeyPoster.h"
 #include "platform/Permissions.h"
 #include "platform/Services.h"
-#include "platform/Workspace.h"
 
 #include <QCoreApplication>
 #include <QPointer>
 
 namespace {
-
-const QStringList terminals{
-    u"xterm"_qs, u"uxterm"_qs, u"gnome-terminal"_qs, u"terminal"_qs, u"konsole"_qs, u"kitty"_qs,
-    u"alacritty"_qs, u"foot"_qs, u"footclient"_qs, u"wezterm"_qs, u"xfce4-terminal"_qs, u"tilix"_qs,
-    u"terminator"_qs, u"velvix"_qs,
-};
 
 // Created with the first paste, owned by the application.
 PasteLine &line()
@@ -44,18 +37,10 @@ bool request()
     return hasPermission();
 }
 
-bool isTerminal(const platform::RunningApp &app)
-{
-    // "org.gnome.Terminal" and "gnome-terminal" alike: the id's last part, in lower case.
-    const QString id = app.appId.toLower();
-    return terminals.contains(id) || terminals.contains(id.section(u'.', -1));
-}
-
-bool cmdV(const std::optional<platform::RunningApp> &target)
+bool cmdV(platform::PasteChord chord)
 {
     platform::KeyPoster *poster = platform::services().keyPoster;
-    return poster &&
-           poster->post(target && isTerminal(*target) ? platform::PasteChord::ctrlShiftV : platform::PasteChord::ctrlV);
+    return poster && poster->post(chord);
 }
 
 void postPaste(const Clip &clip)

@@ -1,13 +1,9 @@
 #pragma once
 
+#include "platform/KeyPoster.h"
 #include "store/Clip.h"
 
 #include <functional>
-#include <optional>
-
-namespace platform {
-struct RunningApp;
-}
 
 // Pasting a clip into the app the user is in, through the desktop services main() installed.
 namespace Paster {
@@ -19,13 +15,9 @@ bool hasPermission();
 // XTEST is there or not. False tells the caller to show the help topic on pasting.
 bool request();
 
-// Whether the app is a terminal emulator, where Ctrl+V types a literal ^V and pasting is
-// Ctrl+Shift+V.
-bool isTerminal(const platform::RunningApp &app);
-
-// Sends the paste chord for the target to the focused window at once, with only its own
-// modifiers in force. False when it could not be sent.
-bool cmdV(const std::optional<platform::RunningApp> &target);
+// Sends the paste chord (the target's, from PasteKeys) to the focused window at once, with
+// only its own modifiers in force. False when it could not be sent.
+bool cmdV(platform::PasteChord chord);
 
 // Pastes the clip, already on the clipboard, into the frontmost app 0.08 s from now (or once
 // the pastes before it are done), or, without the permission, logs that it could only copy.

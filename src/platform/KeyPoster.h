@@ -6,6 +6,7 @@ namespace platform {
 enum class PasteChord {
     ctrlV,      // what ordinary applications paste with
     ctrlShiftV, // terminal emulators, where Ctrl+V types a literal ^V
+    shiftInsert, // xterm and rxvt, which take Ctrl+Shift+V as "insert the next key literally"
 };
 
 // Synthetic key input. Main thread only; no call waits for the user.

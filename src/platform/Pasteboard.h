@@ -39,6 +39,11 @@ public:
     virtual void writeText(const QString &text, const std::optional<QByteArray> &rtf) = 0;
     virtual void writeImage(const QByteArray &png) = 0;
     virtual void writeFiles(const QStringList &paths) = 0;
+
+    // Puts the text on the PRIMARY selection, which xterm and rxvt paste with Shift+Insert.
+    // The clipboard and changeCount() stay as they are; a fetch of it is reported as one of
+    // the clipboard.
+    virtual void writePrimary(const QString &text) = 0;
 };
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "PrivacyTab.h"
 
 #include "AppChooser.h"
+#include "PasteKeysList.h"
 #include "SettingsForm.h"
 #include "SettingsModel.h"
 #include "SettingsStyle.h"
@@ -94,6 +95,8 @@ PrivacyTab::PrivacyTab(SettingsModel &model, QWidget *parent)
             m_model.addIgnoredApp(*id);
     });
     connect(m_restore, &QPushButton::clicked, this, [this] { m_model.restoreIgnoredDefaults(); });
+
+    SettingsForm::section(*tab, tr("App paste keys"))->addWidget(new PasteKeysList(m_model));
 
     QVBoxLayout *history = SettingsForm::section(*tab, tr("History"));
     for (int limit : retentionChoices())

@@ -15,8 +15,9 @@
 
 namespace {
 
-// The X keycode of the V key's position.
+// The X keycodes of the V and Insert keys' positions.
 constexpr quint32 keycodeV = 55;
+constexpr quint32 keycodeInsert = 118;
 
 // Records the key presses it receives.
 class KeyRecorder : public QWindow {
@@ -141,6 +142,34 @@ TEST_F(PasterX11, onlyCtrlAndTheVPositionArriveWhateverIsHeldAndWhateverTheLayou
         })) << "the V position arrives with Ctrl alone";
         EXPECT_TRUE(waitUntil([&] { return QGuiApplication::queryKeyboardModifiers() == c.heldModifiers; }))
             << "the keys the user holds are down again after the chord";
+    }
+}
+
+// Guards against: a terminal's chord sent with Ctrl still in it (Ctrl+Shift+Insert is no paste
+// in xterm) or without its Shift, while the user still holds the hot key's modifiers.
+TEST_F(PasterX11, eachChordArrivesWithOnlyItsOwnModifiers)
+{
+    const struct {
+        const char *name;
+        platform::PasteChord chord;
+        KeyRecorder::Press press;
+    } cases[] = {
+        {"ctrl_v", platform::PasteChord::ctrlV, {Qt::ControlModifier, keycodeV}},
+        {"ctrl_shift_v", platform::PasteChord::ctrlShiftV, {Qt::ControlModifier | Qt::ShiftModifier, keycodeV}},
+        {"shift_insert", platform::PasteChord::shiftInsert, {Qt::ShiftModifier, keycodeInsert}},
+    };
+    HeldKeys held({u"ctrl"_qs, u"super"_qs});
+    ASSERT_TRUE(held.ok());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_window.nativePresses.clear();
+        ASSERT_TRUE(m_poster.post(c.chord));
+        EXPECT_TRUE(waitUntil([&] { return m_window.nativePresses.contains(c.press); }));
+        const auto pasteKeys = std::count_if(m_window.nativePresses.cbegin(), m_window.nativePresses.cend(),
+                                             [](const KeyRecorder::Press &press) {
+                                                 return press.keycode == keycodeV || press.keycode == keycodeInsert;
+                                             });
+        EXPECT_EQ(pasteKeys, 1) << "the chord's key arrives once, with no other modifiers";
     }
 }
 

@@ -12,7 +12,8 @@ namespace platform {
 // An in-memory clipboard, and the reader of it. Control side: copy() is another program's
 // copy; the write*() calls of the code under test land in the same content. Both call the
 // changed handler at once, as Qt does inside its own write. setUnanswered() is an owner that
-// never sends what it offers; fetch() is another program fetching the content. The reader
+// never sends what it offers; fetch() is another program fetching the content;
+// primary() is what was put on the PRIMARY selection. The reader
 // side may be used from a worker thread.
 class FakePasteboard : public Pasteboard, public ClipboardReader {
 public:
@@ -96,6 +97,10 @@ public:
 
     void clear() override { copy({}); }
 
+    // What the code under test put on the PRIMARY selection, or none.
+    std::optional<QString> primary() const { return m_primary; }
+    void writePrimary(const QString &text) override { m_primary = text; }
+
     void writeImage(const QByteArray &png) override { copy({{QStringLiteral("image/png"), png}}); }
 
     void writeFiles(const QStringList &paths) override
@@ -109,6 +114,7 @@ public:
 private:
     mutable QMutex m_mutex;
     QMap<QString, QByteArray> m_content;
+    std::optional<QString> m_primary;
     bool m_unanswered = false;
     bool m_reportsChanges = true;
     qint64 m_changeCount = 0;

@@ -117,3 +117,10 @@ void QtPasteboard::writeFiles(const QStringList &paths)
     mime->setUrls(urls);
     m_clipboard->setMimeData(mime, QClipboard::Clipboard);
 }
+
+void QtPasteboard::writePrimary(const QString &text)
+{
+    auto *mime = new ServedContent(this);
+    mime->setText(text);
+    m_clipboard->setMimeData(mime, QClipboard::Selection);
+}

@@ -27,6 +27,7 @@ public:
     void writeText(const QString &text, const std::optional<QByteArray> &rtf) override;
     void writeImage(const QByteArray &png) override;
     void writeFiles(const QStringList &paths) override;
+    void writePrimary(const QString &text) override;
 
 private:
     void onDataChanged();

@@ -13,6 +13,8 @@ namespace {
 // letter it types: on a layout without Latin letters no key types "v", yet Ctrl with the
 // key in that place is still paste.
 constexpr xcb_keycode_t keycodeV = 47 + 8;
+// Insert by its position too (evdev code 110), the key of the editing block.
+constexpr xcb_keycode_t keycodeInsert = 110 + 8;
 
 template <typename T>
 using Reply = std::unique_ptr<T, decltype(&std::free)>;
@@ -98,11 +100,16 @@ bool XTestKeyPoster::post(platform::PasteChord chord)
     Keyboard keyboard;
     if (!readKeyboard(keyboard))
         return false;
-    const xcb_keycode_t control = keyboard.firstKeyOf(XCB_MAP_INDEX_CONTROL);
-    const xcb_keycode_t shift = keyboard.firstKeyOf(XCB_MAP_INDEX_SHIFT);
-    const bool withShift = chord == platform::PasteChord::ctrlShiftV;
-    if (!control || (withShift && !shift))
+    const bool withControl = chord != platform::PasteChord::shiftInsert;
+    const bool withShift = chord != platform::PasteChord::ctrlV;
+    std::vector<xcb_keycode_t> modifiers;
+    if (withControl)
+        modifiers.push_back(keyboard.firstKeyOf(XCB_MAP_INDEX_CONTROL));
+    if (withShift)
+        modifiers.push_back(keyboard.firstKeyOf(XCB_MAP_INDEX_SHIFT));
+    if (std::find(modifiers.cbegin(), modifiers.cend(), 0) != modifiers.cend())
         return false;
+    const xcb_keycode_t pasteKey = chord == platform::PasteChord::shiftInsert ? keycodeInsert : keycodeV;
 
     // A Super or Alt still held from the hot key would turn Ctrl+V into another shortcut:
     // every modifier key that is down is let go for the chord and pressed again after it.
@@ -113,14 +120,12 @@ bool XTestKeyPoster::post(platform::PasteChord chord)
     std::vector<std::pair<std::uint8_t, xcb_keycode_t>> events;
     for (const xcb_keycode_t key : held)
         events.emplace_back(XCB_KEY_RELEASE, key);
-    events.emplace_back(XCB_KEY_PRESS, control);
-    if (withShift)
-        events.emplace_back(XCB_KEY_PRESS, shift);
-    events.emplace_back(XCB_KEY_PRESS, keycodeV);
-    events.emplace_back(XCB_KEY_RELEASE, keycodeV);
-    if (withShift)
-        events.emplace_back(XCB_KEY_RELEASE, shift);
-    events.emplace_back(XCB_KEY_RELEASE, control);
+    for (const xcb_keycode_t modifier : modifiers)
+        events.emplace_back(XCB_KEY_PRESS, modifier);
+    events.emplace_back(XCB_KEY_PRESS, pasteKey);
+    events.emplace_back(XCB_KEY_RELEASE, pasteKey);
+    for (auto modifier = modifiers.crbegin(); modifier != modifiers.crend(); ++modifier)
+        events.emplace_back(XCB_KEY_RELEASE, *modifier);
     for (const xcb_keycode_t key : held)
         events.emplace_back(XCB_KEY_PRESS, key);
 
