@@ -11,14 +11,16 @@ QIcon forPath(const QString &path)
 {
     static QHash<QString, QIcon> byType;
     const QFileInfo info(path);
-    const QString type = info.isDir() ? u"inode/directory"_qs
-                                      : QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension).name();
+    // A copied folder's path may end in a slash, and may be gone by now.
+    const bool folder = path.endsWith(u'/') || info.isDir();
+    const QString type = folder ? u"inode/directory"_qs
+                                : QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension).name();
     // A theme chosen later draws its own icons.
     const QString key = QIcon::themeName() + u'|' + type;
     if (const auto found = byType.constFind(key); found != byType.cend())
         return *found;
     QIcon icon;
-    if (info.isDir()) {
+    if (folder) {
         icon = QFileIconProvider().icon(QFileIconProvider::Folder);
     } else {
         const QMimeType mime = QMimeDatabase().mimeTypeForName(type);
