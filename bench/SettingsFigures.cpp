@@ -41,7 +41,13 @@ int main(int argc, char **argv)
     QApplication::processEvents();
     const qint64 changed = timer.elapsed();
 
-    std::printf("%d ignored apps: window made and shown %lld ms, one change %lld ms\n", count, qint64(opened),
-                qint64(changed));
+    // What of that the preferences file takes: the same write without a window to draw.
+    timer.restart();
+    Prefs::setValue(PrefKey::clearOnQuit, false);
+    const qint64 written = timer.elapsed();
+
+    std::printf("%d ignored apps: window made and shown %lld ms, one change %lld ms (of which writing the "
+                "preferences %lld ms)\n",
+                count, qint64(opened), qint64(changed), qint64(written));
     return 0;
 }
