@@ -111,7 +111,8 @@ for scale in 1 2; do
     xdotool key Escape Escape
     sleep 0.3
 
-    # The Library: a selected text clip; the screenshot with its read text; three selected.
+    # The Library: a selected text clip; the screenshot with its read text; a files clip;
+    # three selected.
     open_library
     xdotool key Down Down
     sleep 0.4
@@ -122,6 +123,13 @@ for scale in 1 2; do
     xdotool key Down
     sleep 0.6
     whole "library-image$suffix.png"
+    # A files clip: its type's icon in the row and the list of its files.
+    xdotool key ctrl+f
+    xdotool type --delay 40 "report"
+    sleep 0.3
+    xdotool key Down
+    sleep 0.6
+    whole "library-files$suffix.png"
     xdotool key ctrl+f BackSpace
     sleep 0.3
     xdotool key Down shift+Down shift+Down

@@ -6,6 +6,7 @@
 #include "core/PrivateFiles.h"
 #include "core/Prefs.h"
 #include "paste/Foreground.h"
+#include "settings/AppIcon.h"
 #include "settings/HelpContent.h"
 #include "paste/GlobalShortcut.h"
 #include "paste/Paster.h"
@@ -65,6 +66,8 @@ AppDelegate::~AppDelegate() = default;
 
 bool AppDelegate::launch()
 {
+    // Every window (the Library, Settings, Help, alerts) carries the application's icon.
+    QApplication::setWindowIcon(AppIcon::application());
     const platform::Services &services = platform::services();
     const QString version = QStringLiteral(SNIPWELL_VERSION);
     Log::write(u"---- Snipwell " + version + u" on " + operatingSystemName() + u"; pasteboard access n/a" +
@@ -489,10 +492,16 @@ SettingsActions AppDelegate::settingsActions()
         .clearHistory = guarded(&AppDelegate::clearHistory),
         .openMCPLog = guarded(&AppDelegate::openMCPLog),
         .addToClaudeCode =
-            [self] {
-                const MCPSetup::Outcome outcome = MCPSetup::addToClaudeCode();
-                if (self)
-                    self->report(u"Claude Code"_qs, outcome.ok, outcome.message);
+            [self](std::function<void()> done) {
+                // Claude Code's command can take up to two minutes: capture and the windows go on.
+                QThreadPool::globalInstance()->start([self, done = std::move(done)] {
+                    const MCPSetup::Outcome outcome = MCPSetup::addToClaudeCode();
+                    QMetaObject::invokeMethod(qApp, [self, done, outcome] {
+                        done();
+                        if (self)
+                            self->report(u"Claude Code"_qs, outcome.ok, outcome.message);
+                    });
+                });
             },
         .addToClaudeDesktop =
             [self] {

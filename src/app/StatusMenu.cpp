@@ -1,26 +1,12 @@
 #include "StatusMenu.h"
 
 #include "core/Log.h"
-#include "island/Symbols.h"
 #include "paste/GlobalShortcut.h"
+#include "settings/AppIcon.h"
 
 #include <QApplication>
 #include <QMenu>
 #include <QSystemTrayIcon>
-
-namespace {
-
-// The tray symbol in the theme's text colour, so it reads on light and dark panels alike.
-QIcon traySymbol()
-{
-    const QColor ink = QApplication::palette().color(QPalette::WindowText);
-    QIcon icon;
-    for (const int size : {16, 22, 24, 32, 48, 64})
-        icon.addPixmap(Symbols::pixmap(u"tray-icon"_qs, ink, size, 1.0));
-    return icon;
-}
-
-} // namespace
 
 StatusMenu::Titles StatusMenu::titles(int clipCount, int queued, bool canPaste)
 {
@@ -61,7 +47,7 @@ StatusMenu::StatusMenu(Commands commands, QObject *parent)
         Log::write(u"tray: none on this desktop; Snipwell is reached from its launcher entry"_qs);
         return;
     }
-    m_tray = new QSystemTrayIcon(traySymbol(), this);
+    m_tray = new QSystemTrayIcon(AppIcon::tray(QApplication::palette()), this);
     m_tray->setToolTip(u"Snipwell"_qs);
     m_tray->setContextMenu(m_menu.get());
     connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {

@@ -1,7 +1,11 @@
 #include "ClipDetail.h"
 
+#include "FileIcons.h"
+#include "FileManager.h"
 #include "ImagePreview.h"
+#include "StoredImage.h"
 #include "core/Graphemes.h"
+#include "core/Log.h"
 #include "island/ClipPreview.h"
 #include "island/IslandStyle.h"
 #include "island/Symbols.h"
@@ -9,15 +13,15 @@
 #include "platform/Workspace.h"
 #include "settings/ShortcutRecorder.h"
 
-#include <QFileIconProvider>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
-#include <QMimeDatabase>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QToolButton>
@@ -40,19 +44,6 @@ QPlainTextEdit *readOnlyText(QWidget *parent)
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     return view;
-}
-
-// The file's icon from its type: a folder's, else the theme's icon for its MIME type.
-QIcon fileIcon(const QString &path)
-{
-    const QFileInfo info(path);
-    if (info.isDir())
-        return QFileIconProvider().icon(QFileIconProvider::Folder);
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(info);
-    QIcon icon = QIcon::fromTheme(type.iconName());
-    if (icon.isNull())
-        icon = QIcon::fromTheme(type.genericIconName());
-    return icon.isNull() ? QFileIconProvider().icon(QFileIconProvider::File) : icon;
 }
 
 // Longer lines are shown in pieces of this length: a text view lays out a whole line at once,
@@ -103,6 +94,7 @@ QString mediumDateFormat(const QLocale &locale)
 ClipDetail::ClipDetail(QString blobsDirectory, LibraryActions actions, QWidget *parent)
     : QWidget(parent), m_blobs(std::move(blobsDirectory)), m_actions(std::move(actions))
 {
+    m_imageLoader.setMaxThreadCount(1);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
@@ -208,8 +200,11 @@ QWidget *ClipDetail::buildButtons()
     connect(m_pin, &QPushButton::clicked, this, [this] { m_actions.togglePin(m_clip); });
     connect(m_remove, &QToolButton::clicked, this, [this] { m_actions.remove({m_clip}); });
     connect(m_reveal, &QPushButton::clicked, this, [this] {
-        if (platform::Workspace *workspace = platform::services().workspace)
-            workspace->reveal(fileAddress(m_clip, m_blobs));
+        const QString path = fileAddress(m_clip, m_blobs);
+        FileManager::showItem(QDBusConnection::sessionBus(), path, [path] {
+            if (platform::Workspace *workspace = platform::services().workspace)
+                workspace->reveal(path);
+        });
     });
     connect(m_openLink, &QPushButton::clicked, this, [this] {
         if (platform::Workspace *workspace = platform::services().workspace)
@@ -283,6 +278,9 @@ void ClipDetail::showPreview()
     m_text->setVisible(m_clip.kind == Clip::Kind::text);
     m_imageBlock->setVisible(m_clip.kind == Clip::Kind::image);
     m_files->setVisible(m_clip.kind == Clip::Kind::files);
+    // An image still loading for the clip shown before is no longer wanted.
+    ++*m_imageRequest;
+    m_loadingImage = false;
     m_text->clear();
     m_image->setImage({});
     m_readText->clear();
@@ -292,9 +290,7 @@ void ClipDetail::showPreview()
         m_text->setPlainText(displayText(m_clip.text.value_or(QString())));
         break;
     case Clip::Kind::image: {
-        // Read afresh: the list's thumbnails are far too small for the pane.
-        const QString path = ClipPreview::imagePath(m_clip, m_blobs);
-        m_image->setImage(path.isEmpty() ? QImage() : QImage(path));
+        loadImage();
         const QString read = m_clip.ocrText.value_or(QString());
         m_readTextToggle->setVisible(!read.isEmpty());
         m_readText->setVisible(!read.isEmpty() && m_readTextToggle->arrowType() == Qt::DownArrow);
@@ -303,11 +299,37 @@ void ClipDetail::showPreview()
     }
     case Clip::Kind::files:
         for (const QString &path : m_clip.filePaths()) {
-            auto *row = new QListWidgetItem(fileIcon(path), path, m_files);
+            auto *row = new QListWidgetItem(FileIcons::forPath(path), path, m_files);
             row->setToolTip(path);
         }
         break;
     }
+}
+
+void ClipDetail::loadImage()
+{
+    const quint64 request = *m_imageRequest;
+    // Read afresh: the list's thumbnails are far too small for the pane.
+    const QString path = ClipPreview::imagePath(m_clip, m_blobs);
+    m_loadingImage = !path.isEmpty();
+    if (path.isEmpty())
+        return;
+    QPointer<ClipDetail> self(this);
+    m_imageLoader.start([self, latest = m_imageRequest, request, path, blobs = m_blobs] {
+        if (*latest != request)
+            return;
+        Result<StoredImage::Shown> shown = StoredImage::load(path, blobs);
+        QMetaObject::invokeMethod(qApp, [self, request, path, shown = std::move(shown)] {
+            if (!self || *self->m_imageRequest != request)
+                return;
+            self->m_loadingImage = false;
+            if (!shown) {
+                Log::write(u"library: cannot show " + QFileInfo(path).fileName() + u": " + shown.error().text);
+                return;
+            }
+            self->m_image->setImage(shown.value().image, shown.value().message);
+        });
+    });
 }
 
 void ClipDetail::shortcutEdited(const std::optional<KeyCombo> &combo)

@@ -2,7 +2,11 @@
 
 #include "LibraryActions.h"
 
+#include <QThreadPool>
 #include <QWidget>
+
+#include <atomic>
+#include <memory>
 
 class ImagePreview;
 class QLabel;
@@ -15,8 +19,9 @@ class ShortcutRecorder;
 // The Library's right-hand column for one selected clip: action buttons, the clip's own
 // shortcut, its generated title, the clip in full (text, image with the text read from it,
 // or the files with their icons) and a line of where and when it came from. Selecting
-// another clip reuses the pane. Acts only through the actions, and opens files and links
-// through the desktop's handlers.
+// another clip reuses the pane; an image's file is read and decoded off the main thread
+// (StoredImage), so a file that is slow, huge or no file at all never holds the window. Acts
+// only through the actions, and opens files and links through the desktop's handlers.
 class ClipDetail : public QWidget {
     Q_OBJECT
 public:
@@ -41,6 +46,8 @@ public:
     ShortcutRecorder *shortcutRecorder() const { return m_recorder; }
     QPlainTextEdit *textView() const { return m_text; }
     ImagePreview *imageView() const { return m_image; }
+    // While an image clip's file is read and decoded off the main thread.
+    bool isLoadingImage() const { return m_loadingImage; }
     QToolButton *readTextToggle() const { return m_readTextToggle; }
     QString information() const;
 
@@ -49,6 +56,7 @@ private:
     QWidget *buildShortcutRow();
     void fitButtons();
     void showPreview();
+    void loadImage();
     void shortcutEdited(const std::optional<KeyCombo> &combo);
 
     QString m_blobs;
@@ -72,4 +80,9 @@ private:
     QPlainTextEdit *m_readText;
     QListWidget *m_files;
     QLabel *m_info;
+    // One image at a time is read; a load still waiting when another clip is chosen is
+    // skipped, and a finished one for another clip is dropped.
+    QThreadPool m_imageLoader;
+    std::shared_ptr<std::atomic<quint64>> m_imageRequest = std::make_shared<std::atomic<quint64>>(0);
+    bool m_loadingImage = false;
 };

@@ -1,5 +1,6 @@
 #include "LibraryRow.h"
 
+#include "FileIcons.h"
 #include "RelativeTime.h"
 #include "island/AppIcons.h"
 #include "island/ClipListModel.h"
@@ -146,7 +147,10 @@ void LibraryRow::paint(QPainter *painter, const QStyleOptionViewItem &option, co
         }
     }
     if (!drewThumbnail) {
-        if (const QIcon icon = AppIcons::icon(clip.sourceBundleID); !icon.isNull())
+        // Files show what they are; other clips where they came from.
+        const QStringList paths = clip.filePaths();
+        const QIcon icon = paths.isEmpty() ? AppIcons::icon(clip.sourceBundleID) : FileIcons::forPath(paths.first());
+        if (!icon.isNull())
             icon.paint(painter, QRectF(boxRect.center() - QPointF(13, 13), QSizeF(26, 26)).toRect());
     }
 

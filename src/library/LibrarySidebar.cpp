@@ -11,6 +11,15 @@ namespace {
 
 constexpr int tagRole = Qt::UserRole + 1;
 
+// A symbol in the accent colour, and in the highlighted text's colour on a selected row,
+// where the accent would vanish into the highlight.
+QIcon symbolIcon(const QString &name, const QPalette &palette, qreal dpr)
+{
+    QIcon icon(Symbols::pixmap(name, palette.color(QPalette::Highlight), 16, dpr));
+    icon.addPixmap(Symbols::pixmap(name, palette.color(QPalette::HighlightedText), 16, dpr), QIcon::Selected);
+    return icon;
+}
+
 QString symbolOf(Store::Query::Filter filter)
 {
     using Filter = Store::Query::Filter;
@@ -95,17 +104,16 @@ void LibrarySidebar::rebuild()
     m_showing = true;
     clear();
     m_tags.clear();
-    const QColor symbolColor = palette().color(QPalette::Highlight);
     const qreal dpr = devicePixelRatioF();
 
     QTreeWidgetItem *stash = addSection(u"Stash"_qs);
     for (const Store::Query::Filter filter : Store::Query::filters())
-        addRow(stash, QIcon(Symbols::pixmap(symbolOf(filter), symbolColor, 16, dpr)), Store::Query::label(filter),
-               std::nullopt, FilterTag::ofFilter(filter));
+        addRow(stash, symbolIcon(symbolOf(filter), palette(), dpr), Store::Query::label(filter), std::nullopt,
+               FilterTag::ofFilter(filter));
 
     if (m_model.velvixOpen() && !m_model.projects().isEmpty()) {
         QTreeWidgetItem *projects = addSection(u"Velvix Projects"_qs);
-        const QIcon folder(Symbols::pixmap(u"folder"_qs, symbolColor, 16, dpr));
+        const QIcon folder = symbolIcon(u"folder"_qs, palette(), dpr);
         for (const Store::ProjectCount &project : m_model.projects())
             addRow(projects, folder, project.name, project.count, FilterTag::ofProject(project.name));
     }

@@ -1,6 +1,7 @@
 #include "LibraryView.h"
 
 #include "ClipDetail.h"
+#include "JoinedClip.h"
 #include "LibraryModel.h"
 #include "LibraryRow.h"
 #include "LibrarySidebar.h"
@@ -14,6 +15,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -60,7 +62,23 @@ LibraryView::LibraryView(LibraryModel &model, LibraryActions actions, QWidget *p
             m_search->setText(m_model.query().search);
     });
     connect(&Thumbnails::shared(), &Thumbnails::ready, m_list->viewport(), qOverload<>(&QWidget::update));
+    m_clock.setInterval(std::chrono::minutes(1));
+    connect(&m_clock, &QTimer::timeout, m_list->viewport(), qOverload<>(&QWidget::update));
     showClips();
+}
+
+void LibraryView::showEvent(QShowEvent *event)
+{
+    m_clock.start();
+    // Times may have moved on while hidden.
+    m_list->viewport()->update();
+    QWidget::showEvent(event);
+}
+
+void LibraryView::hideEvent(QHideEvent *event)
+{
+    m_clock.stop();
+    QWidget::hideEvent(event);
 }
 
 QWidget *LibraryView::buildContent()
@@ -79,6 +97,8 @@ QWidget *LibraryView::buildContent()
     m_list->setFrameShape(QFrame::NoFrame);
     connect(m_list, &QListView::customContextMenuRequested, this, &LibraryView::showMenu);
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, &LibraryView::listSelectionChanged);
+    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this](int value) { m_atTop = value == m_list->verticalScrollBar()->minimum(); });
 
     // Lies over the list, centred, when it is empty.
     m_empty = new QLabel(m_list);
@@ -114,6 +134,9 @@ QWidget *LibraryView::buildDetail()
     m_queueButton->setDefault(true);
     connect(m_queueButton, &QPushButton::clicked, this, [this] { m_actions.queue(m_model.selectedClips()); });
     column->addWidget(m_queueButton, 0, Qt::AlignHCenter);
+    m_copyButton = new QPushButton(many);
+    connect(m_copyButton, &QPushButton::clicked, this, &LibraryView::copySelection);
+    column->addWidget(m_copyButton, 0, Qt::AlignHCenter);
     m_removeButton = new QPushButton(many);
     QPalette destructive = m_removeButton->palette();
     destructive.setColor(QPalette::ButtonText, QColor(0xc0, 0x1c, 0x28));
@@ -144,6 +167,9 @@ QString LibraryView::detailText() const
 
 void LibraryView::showClips()
 {
+    // The newest clips stay in sight until the user scrolls; a reset of the rows, or the
+    // selection made current again, would otherwise leave the list anywhere.
+    const bool atTop = m_atTop;
     m_syncing = true;
     if (m_clips->clips() != m_model.clips())
         m_clips->setClips(m_model.clips());
@@ -152,6 +178,14 @@ void LibraryView::showClips()
     m_empty->setVisible(!m_model.emptyText().isEmpty());
     placeEmptyText();
     showSelection();
+    if (atTop)
+        showTop();
+}
+
+void LibraryView::showTop()
+{
+    m_list->scrollToTop();
+    m_atTop = true;
 }
 
 void LibraryView::showSelection()
@@ -187,6 +221,7 @@ void LibraryView::showSelection()
         m_count->setText(n + u" clips selected");
         m_queueButton->setText(u"Add to Paste Queue (" + GlobalShortcuts::current(GlobalShortcut::queue).plainName() +
                                u" pastes the next)");
+        m_copyButton->setText(u"Copy " + n + u" Clips");
         m_removeButton->setText(u"Remove " + n + u" Clips");
         m_detailPages->setCurrentIndex(manyPage);
     }
@@ -209,7 +244,7 @@ std::unique_ptr<QMenu> LibraryView::rowMenu(const Clip &clicked)
     const QString n = QString::number(targets.size());
     auto menu = std::make_unique<QMenu>();
     menu->addAction(u"Paste"_qs, this, [this, clicked] { m_actions.paste(clicked); });
-    menu->addAction(u"Copy"_qs, this, [this, clicked] { m_actions.copy(clicked); });
+    menu->addAction(targets.size() == 1 ? u"Copy"_qs : u"Copy " + n + u" Clips", this, [this, targets] { copy(targets); });
     menu->addAction(clicked.pinned ? u"Unpin"_qs : u"Pin"_qs, this, [this, clicked] { m_actions.togglePin(clicked); });
     menu->addAction(targets.size() == 1 ? u"Add to Paste Queue"_qs : u"Add " + n + u" Clips to Paste Queue", this,
                     [this, targets] { m_actions.queue(targets); });
@@ -233,10 +268,31 @@ void LibraryView::confirm()
     m_model.confirm(m_actions);
 }
 
+void LibraryView::copySelection()
+{
+    copy(m_model.selectedClips());
+}
+
+void LibraryView::copy(const QList<Clip> &clips)
+{
+    if (clips.isEmpty() || !m_actions.copy)
+        return;
+    // One clip goes as it is, with its rich text or image.
+    m_actions.copy(clips.size() == 1 ? clips.first() : JoinedClip::of(clips));
+}
+
 bool LibraryView::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_list && event->type() == QEvent::Resize)
         placeEmptyText();
+    // The list would copy its current row's line of text itself, past the actions.
+    if (watched == m_list && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+        static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy)) {
+        if (event->type() == QEvent::KeyPress)
+            copySelection();
+        event->accept();
+        return true;
+    }
     // Down in the search field goes on to the list, choosing its first clip when none is.
     if (watched == m_search && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down && !m_model.clips().isEmpty()) {

@@ -2,6 +2,7 @@
 
 #include "LibraryActions.h"
 
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -22,7 +23,8 @@ class QStackedWidget;
 // "Nothing here yet" or "No clips match" over it when empty) and the detail of the
 // selection: "Select a clip", one clip's detail, or the count of a multiple selection with
 // its queue and remove buttons. Also the search field the window puts in its toolbar. Draws
-// itself from the model and acts only through the actions.
+// itself from the model and acts only through the actions. While it is shown, the rows are
+// drawn again every minute, so that "3 minutes ago" stays true.
 class LibraryView : public QWidget {
     Q_OBJECT
 public:
@@ -36,6 +38,8 @@ public:
     QString emptyText() const;
     QString detailText() const;
     QPushButton *queueButton() const { return m_queueButton; }
+    QPushButton *copyButton() const { return m_copyButton; }
+    const QTimer &clock() const { return m_clock; }
     QPushButton *removeButton() const { return m_removeButton; }
 
     // The context menu of the clicked row: its targets are the selection when the row is in
@@ -44,9 +48,16 @@ public:
 
     // Return: pastes the one selected clip or queues a multiple selection.
     void confirm();
+    // Copies the selection: one clip as it is, several as one (see JoinedClip).
+    void copySelection();
+    // Scrolls the list to the newest clips, where it then stays while the listing changes
+    // until the user scrolls away.
+    void showTop();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     QWidget *buildContent();
@@ -56,6 +67,7 @@ private:
     void listSelectionChanged();
     void showMenu(const QPoint &position);
     void placeEmptyText();
+    void copy(const QList<Clip> &clips);
 
     LibraryModel &m_model;
     LibraryActions m_actions;
@@ -70,6 +82,9 @@ private:
     ClipDetail *m_detail;
     QLabel *m_count;
     QPushButton *m_queueButton;
+    QPushButton *m_copyButton;
     QPushButton *m_removeButton;
+    QTimer m_clock;
     bool m_syncing = false;
+    bool m_atTop = true; // the list shows its first row: a new listing keeps it there
 };

@@ -5,6 +5,7 @@
 #include "core/Prefs.h"
 #include "paste/Foreground.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -18,8 +19,8 @@
 
 namespace {
 
-// The top-level window: closing hides it, Return confirms the selection, its frame is saved
-// whenever it is hidden.
+// The top-level window: closing (Esc, Ctrl+W) hides it, Return confirms the selection or
+// presses the focused button, its frame is saved whenever it is hidden.
 class LibraryMainWindow : public QMainWindow {
 public:
     explicit LibraryMainWindow(LibraryView *view) : m_view(view) {}
@@ -49,12 +50,21 @@ protected:
         QMainWindow::hideEvent(event);
     }
 
-    // Return reaches the window when no control took it (the search field and the list pass
-    // it on).
+    // Return and Esc reach the window when no control took them (the search field and the
+    // list pass them on; a focused button takes Return, a recording shortcut field Esc).
     void keyPressEvent(QKeyEvent *event) override
     {
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            // Only a dialog's buttons take Return themselves: a focused one is pressed here.
+            if (auto *button = qobject_cast<QAbstractButton *>(focusWidget())) {
+                button->click();
+                return;
+            }
             m_view->confirm();
+            return;
+        }
+        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+            close();
             return;
         }
         QMainWindow::keyPressEvent(event);
@@ -98,6 +108,8 @@ void LibraryWindow::create()
         m_view->searchField()->setFocus(Qt::ShortcutFocusReason);
         m_view->searchField()->selectAll();
     });
+    auto *closeKey = new QShortcut(QKeySequence::Close, window);
+    connect(closeKey, &QShortcut::activated, window, &QWidget::close);
     window->restoreFrame();
     connect(qApp, &QCoreApplication::aboutToQuit, window, [window] {
         if (window->isVisible())
@@ -110,6 +122,7 @@ void LibraryWindow::show()
 {
     if (!m_window)
         create();
+    m_view->showTop();
     Foreground::show(m_window);
     m_view->searchField()->setFocus(Qt::ActiveWindowFocusReason);
     readTerminal();

@@ -10,7 +10,7 @@ class QMainWindow;
 
 // The Library: a window "Snipwell Library" with the search field in its toolbar over the
 // three columns of LibraryView. The window is made at the first show() and lives on; closing
-// it only hides it; its size and place are kept in the preferences under
+// it (also Esc and Ctrl+W) only hides it; its size and place are kept in the preferences under
 // "frame.SnipwellLibrary". The model lives as long as this object, so the list stays current
 // while the window is hidden. Main thread only, except the terminal check at each opening.
 class LibraryWindow : public QObject {
@@ -28,8 +28,8 @@ public:
     LibraryView *view() const { return m_view; }
     bool isVisible() const;
 
-    // Makes the window the first time, brings it forward with the keyboard in the search
-    // field, and finds out off the main thread whether the terminal runs and with which agents.
+    // Makes the window the first time, brings it forward at the newest clips with the
+    // keyboard in the search field, and finds out off the main thread whether the terminal runs and with which agents.
     void show();
     void hide();
 

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -37,16 +38,16 @@ AIToolsTab::AIToolsTab(SettingsModel &model, QWidget *parent)
 
     QVBoxLayout *setup = SettingsForm::section(*tab, tr("Set up"));
     auto *buttons = new QHBoxLayout;
-    auto *claudeCode = new QPushButton(tr("Add to Claude Code"));
+    m_claudeCode = new QPushButton(tr("Add to Claude Code"));
     auto *claudeDesktop = new QPushButton(tr("Add to Claude Desktop"));
-    buttons->addWidget(claudeCode);
+    buttons->addWidget(m_claudeCode);
     buttons->addWidget(claudeDesktop);
     buttons->addStretch(1);
     setup->addLayout(buttons);
     auto *log = new QPushButton(tr("Open Access Log"));
     setup->addWidget(log, 0, Qt::AlignLeft);
     setup->addWidget(SettingsForm::note(tr("Works with Claude Code and Claude Desktop. Not affiliated with Anthropic.")));
-    connect(claudeCode, &QPushButton::clicked, this, [this] { m_model.run(m_model.actions().addToClaudeCode); });
+    connect(m_claudeCode, &QPushButton::clicked, this, &AIToolsTab::addToClaudeCode);
     connect(claudeDesktop, &QPushButton::clicked, this,
             [this] { m_model.run(m_model.actions().addToClaudeDesktop); });
     connect(log, &QPushButton::clicked, this, [this] { m_model.run(m_model.actions().openMCPLog); });
@@ -88,4 +89,22 @@ void AIToolsTab::refresh()
     }
     m_noClients->setVisible(names.isEmpty());
     m_clients->setVisible(!names.isEmpty());
+}
+
+void AIToolsTab::addToClaudeCode()
+{
+    const auto &add = m_model.actions().addToClaudeCode;
+    if (!add)
+        return;
+    const QString title = m_claudeCode->text();
+    m_claudeCode->setEnabled(false);
+    m_claudeCode->setText(tr("Adding to Claude Code..."));
+    add([self = QPointer<AIToolsTab>(this), title] {
+        if (!self)
+            return;
+        self->m_claudeCode->setEnabled(true);
+        self->m_claudeCode->setText(title);
+        // It may have turned the server on and allowed the client.
+        self->refresh();
+    });
 }

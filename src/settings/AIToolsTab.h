@@ -26,12 +26,17 @@ public:
     // The clients' toggles, in the stored order.
     QList<QCheckBox *> clientToggles() const;
     QLabel *noClientsLine() const { return m_noClients; }
+    // Busy (disabled, "Adding to Claude Code...") while the registration runs.
+    QPushButton *claudeCodeButton() const { return m_claudeCode; }
 
 private:
+    void addToClaudeCode();
+
     SettingsModel &m_model;
     QCheckBox *m_enabled;
     QCheckBox *m_clipboard;
     QLabel *m_noClients;
     QWidget *m_clients;
     QVBoxLayout *m_clientRows;
+    QPushButton *m_claudeCode;
 };

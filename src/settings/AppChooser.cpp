@@ -34,7 +34,7 @@ AppChooser::AppChooser(const QList<DesktopEntries::Entry> &entries, QWidget *par
     m_list->setIconSize(QSize(22, 22));
     for (int i = 0; i < m_entries.size(); ++i) {
         const DesktopEntries::Entry &entry = m_entries[i];
-        const AppEntry row{entry.id, shown(entry), entry.icon.isEmpty() ? AppEntry::genericIconName : entry.icon};
+        const AppEntry row = AppEntry::of(entry.id, entry);
         auto *item = new QListWidgetItem(row.icon(), row.name, m_list);
         item->setData(Qt::UserRole, i);
         item->setToolTip(entry.id);

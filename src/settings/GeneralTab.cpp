@@ -118,11 +118,14 @@ GeneralTab::GeneralTab(SettingsModel &model, QWidget *parent)
     clips->addWidget(m_modelNote);
     connect(m_titles, &QCheckBox::clicked, this,
             [this](bool on) { m_model.setFlag(PrefKey::appleIntelligence, on, m_model.actions().appleIntelligenceChanged); });
+    // A saved field counts as not being edited, so that Esc closes the window again.
     connect(m_modelAddress, &QLineEdit::editingFinished, this, [this] {
+        m_modelAddress->setModified(false);
         if (m_modelAddress->text().trimmed() != Prefs::languageModelURL())
             m_model.setLanguageModelAddress(m_modelAddress->text());
     });
     connect(m_modelName, &QLineEdit::editingFinished, this, [this] {
+        m_modelName->setModified(false);
         if (m_modelName->text().trimmed() != Prefs::languageModelName())
             m_model.setLanguageModelName(m_modelName->text());
     });

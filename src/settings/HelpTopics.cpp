@@ -113,15 +113,20 @@ HelpTopic library(const Names &n)
         B::heading(u"What you can do with a clip"_qs),
         B::bullets({
             u"**Paste** (%1) hides the Library and pastes the clip into the app you came from."_qs.arg(n.returnKey),
-            u"**Copy** puts it on the clipboard and leaves the window open."_qs,
+            u"**Copy** (Ctrl+C in the list) puts it on the clipboard and leaves the window open."_qs,
             u"**Pin** or **Unpin** it, or **Remove** it from Snipwell."_qs,
-            u"**Show in File Manager** for an image or a file, **Open Link** for a link."_qs,
+            u"**Show in File Manager** for an image or a file (the file selected in its folder), **Open Link** "
+            "for a link."_qs,
             u"Give it a **Shortcut** of its own: a global shortcut that pastes this clip in any app."_qs,
             u"**Send to Velvix Agent** types its text into an agent's prompt while Velvix runs."_qs,
         }),
         B::heading(u"Selecting several clips"_qs),
         B::paragraph(u"Ctrl-click and Shift-click select several clips. The detail column then offers **Add to Paste "
-                     "Queue** and **Remove** for all of them, and so does the right-click menu."_qs),
+                     "Queue**, **Copy** and **Remove** for all of them, and so does the right-click menu. Copying "
+                     "several clips puts their texts on the clipboard as one, a line each; files become their "
+                     "addresses, or stay files when only files are selected."_qs),
+        B::paragraph(u"**Esc** or **Ctrl+W** closes the Library. Esc also closes Settings and this help (it first "
+                     "clears the help's search, and leaves Settings open while you type in a field)."_qs),
     }};
 }
 

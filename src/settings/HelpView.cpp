@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -66,10 +67,10 @@ HelpView::HelpView(QList<HelpTopic> topics, QWidget *parent)
         symbol->setPixmap(Symbols::pixmap(u"question"_qs, quiet, 40, qApp->devicePixelRatio()));
         symbol->setAlignment(Qt::AlignCenter);
         layout->addWidget(symbol);
-        auto *text = new QLabel(tr("Pick a topic"));
-        text->setAlignment(Qt::AlignCenter);
-        text->setStyleSheet(u"color: " + quiet.name());
-        layout->addWidget(text);
+        m_placeholderText = new QLabel(tr("Pick a topic"));
+        m_placeholderText->setAlignment(Qt::AlignCenter);
+        m_placeholderText->setStyleSheet(u"color: " + quiet.name());
+        layout->addWidget(m_placeholderText);
         layout->addStretch();
     }
     m_detail = new QStackedWidget;
@@ -118,6 +119,11 @@ bool HelpView::showsPlaceholder() const
     return m_detail->currentWidget() == m_placeholder;
 }
 
+QString HelpView::placeholderText() const
+{
+    return showsPlaceholder() ? m_placeholderText->text() : QString();
+}
+
 QStringList HelpView::listedIds() const
 {
     QStringList ids;
@@ -131,6 +137,16 @@ void HelpView::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
     if (m_onHide && isWindow())
         m_onHide();
+}
+
+void HelpView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier)
+        return QWidget::keyPressEvent(event);
+    if (!m_search->text().isEmpty())
+        m_search->clear();
+    else
+        window()->close();
 }
 
 void HelpView::queryChanged(const QString &query)
@@ -169,7 +185,10 @@ void HelpView::showSelection()
 {
     const auto topic = std::find_if(m_topics.cbegin(), m_topics.cend(),
                                     [&](const HelpTopic &candidate) { return candidate.id == m_selection; });
-    if (topic == m_topics.cend()) {
+    // The selection is kept while nothing matches, for when the search is cleared, but a
+    // page the search does not find is not shown as if it did.
+    if (topic == m_topics.cend() || m_list->count() == 0) {
+        m_placeholderText->setText(m_list->count() == 0 ? tr("No topics match") : tr("Pick a topic"));
         m_detail->setCurrentWidget(m_placeholder);
         return;
     }

@@ -14,7 +14,8 @@ class QListWidget;
 class QStackedWidget;
 
 // The help window's content: a sidebar with the search field and the topics that match it,
-// and the selected topic beside it (or "Pick a topic").
+// and the selected topic beside it ("Pick a topic" when none is, "No topics match" when the
+// search finds none). Esc clears the search, or with none closes the window.
 class HelpView : public QWidget {
     Q_OBJECT
 public:
@@ -35,11 +36,13 @@ public:
     QListWidget *topicList() const { return m_list; }
     HelpTopicView *topicView() const { return m_topicView; }
     bool showsPlaceholder() const;
+    QString placeholderText() const;
     // The ids of the topics listed, in order.
     QStringList listedIds() const;
 
 protected:
     void hideEvent(QHideEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void queryChanged(const QString &query);
@@ -54,6 +57,7 @@ private:
     QStackedWidget *m_detail = nullptr;
     HelpTopicView *m_topicView = nullptr;
     QWidget *m_placeholder = nullptr;
+    QLabel *m_placeholderText = nullptr;
     bool m_filling = false;
     std::function<void()> m_onHide;
 };

@@ -1,6 +1,7 @@
 #include "PrivacyTab.h"
 
 #include "AppChooser.h"
+#include "IgnoredAppsModel.h"
 #include "PasteKeysList.h"
 #include "SettingsForm.h"
 #include "SettingsModel.h"
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListView>
 #include <QLocale>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -20,35 +22,7 @@ namespace {
 
 constexpr int defaultRetention = 5000;
 constexpr int iconSize = 22;
-
-QWidget *ignoredRow(const AppEntry &entry, const std::function<void()> &remove)
-{
-    auto *row = new QWidget;
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(10);
-    auto *icon = new QLabel;
-    icon->setFixedSize(iconSize, iconSize);
-    icon->setPixmap(entry.icon().pixmap(iconSize, iconSize));
-    layout->addWidget(icon, 0, Qt::AlignVCenter);
-    auto *names = new QVBoxLayout;
-    names->setSpacing(0);
-    names->addWidget(new QLabel(entry.name));
-    if (entry.name != entry.id) {
-        QLabel *id = SettingsForm::note(entry.id);
-        QFont font = id->font();
-        font.setPointSizeF(font.pointSizeF() * 0.9);
-        id->setFont(font);
-        names->addWidget(id);
-    }
-    layout->addLayout(names);
-    layout->addStretch(1);
-    auto *button = new QPushButton(QObject::tr("Remove"));
-    button->setObjectName(u"remove:"_qs + entry.id);
-    QObject::connect(button, &QPushButton::clicked, row, remove);
-    layout->addWidget(button, 0, Qt::AlignVCenter);
-    return row;
-}
+constexpr int visibleRows = 5;
 
 } // namespace
 
@@ -67,9 +41,11 @@ QString PrivacyTab::retentionLabel(int limit)
 PrivacyTab::PrivacyTab(SettingsModel &model, QWidget *parent)
     : QWidget(parent)
     , m_model(model)
-    , m_ignored(new QWidget)
-    , m_ignoredRows(new QVBoxLayout(m_ignored))
+    , m_ignoredApps(new IgnoredAppsModel(this))
+    , m_ignored(new QListView)
+    , m_noneIgnored(SettingsForm::note(tr("No apps are ignored.")))
     , m_addApp(new QPushButton(tr("Add App...")))
+    , m_removeApp(new QPushButton(tr("Remove")))
     , m_restore(new QPushButton(tr("Restore Defaults")))
     , m_retention(new QComboBox)
     , m_clearOnQuit(new QCheckBox(tr("Clear history when Snipwell quits")))
@@ -80,11 +56,18 @@ PrivacyTab::PrivacyTab(SettingsModel &model, QWidget *parent)
     tab->setSpacing(6);
 
     QVBoxLayout *ignored = SettingsForm::section(*tab, tr("Ignored apps"));
-    m_ignoredRows->setContentsMargins(0, 0, 0, 0);
-    m_ignoredRows->setSpacing(6);
+    // A view over a model: thousands of ignored apps cost only the rows in sight.
+    m_ignored->setModel(m_ignoredApps);
+    m_ignored->setUniformItemSizes(true);
+    m_ignored->setIconSize(QSize(iconSize, iconSize));
+    m_ignored->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_ignored->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_ignored->setFixedHeight(visibleRows * (iconSize + 6) + 2 * m_ignored->frameWidth());
     ignored->addWidget(m_ignored);
+    ignored->addWidget(m_noneIgnored);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_addApp);
+    buttons->addWidget(m_removeApp);
     buttons->addWidget(m_restore);
     buttons->addStretch(1);
     ignored->addLayout(buttons);
@@ -93,6 +76,15 @@ PrivacyTab::PrivacyTab(SettingsModel &model, QWidget *parent)
     connect(m_addApp, &QPushButton::clicked, this, [this] {
         if (const auto id = AppChooser::choose(window()))
             m_model.addIgnoredApp(*id);
+    });
+    m_removeApp->setEnabled(false);
+    connect(m_ignored->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { m_removeApp->setEnabled(m_ignored->selectionModel()->hasSelection()); });
+    connect(m_removeApp, &QPushButton::clicked, this, [this] {
+        QStringList ids;
+        for (const QModelIndex &index : m_ignored->selectionModel()->selectedRows())
+            ids.append(index.data(IgnoredAppsModel::IdRole).toString());
+        m_model.removeIgnoredApps(ids);
     });
     connect(m_restore, &QPushButton::clicked, this, [this] { m_model.restoreIgnoredDefaults(); });
 
@@ -129,27 +121,13 @@ PrivacyTab::PrivacyTab(SettingsModel &model, QWidget *parent)
 
 void PrivacyTab::refresh()
 {
-    fillIgnoredList();
+    m_ignoredApps->setIds(Prefs::ignoredApps());
+    m_ignored->setVisible(m_ignoredApps->rowCount() > 0);
+    m_noneIgnored->setVisible(m_ignoredApps->rowCount() == 0);
+    m_removeApp->setEnabled(m_ignored->selectionModel()->hasSelection());
     {
         const QSignalBlocker blocker(m_retention);
         m_retention->setCurrentIndex(m_retention->findData(Prefs::retentionLimit()));
     }
     m_clearOnQuit->setChecked(Prefs::clearOnQuit());
-}
-
-void PrivacyTab::fillIgnoredList()
-{
-    // The button that asked for this redraw may sit in one of these rows: let it finish first.
-    while (QLayoutItem *item = m_ignoredRows->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    const QList<AppEntry> entries = m_model.ignoredApps();
-    if (entries.isEmpty())
-        m_ignoredRows->addWidget(SettingsForm::note(tr("No apps are ignored.")));
-    for (const AppEntry &entry : entries)
-        m_ignoredRows->addWidget(ignoredRow(entry, [this, id = entry.id] { m_model.removeIgnoredApp(id); }));
 }

@@ -2,10 +2,12 @@
 
 #include <QWidget>
 
+class IgnoredAppsModel;
 class QCheckBox;
 class QComboBox;
+class QLabel;
+class QListView;
 class QPushButton;
-class QVBoxLayout;
 class SettingsModel;
 
 // The ignored apps and the history's size and clearing. Every control shows the preference
@@ -21,7 +23,9 @@ public:
     static QString retentionLabel(int limit);
     static const QList<int> &retentionChoices();
 
-    QWidget *ignoredList() const { return m_ignored; }
+    QListView *ignoredList() const { return m_ignored; }
+    IgnoredAppsModel *ignoredApps() const { return m_ignoredApps; }
+    QPushButton *removeAppButton() const { return m_removeApp; }
     QComboBox *retentionPicker() const { return m_retention; }
     QCheckBox *clearOnQuitToggle() const { return m_clearOnQuit; }
     QPushButton *addAppButton() const { return m_addApp; }
@@ -29,12 +33,12 @@ public:
     QPushButton *clearHistoryButton() const { return m_clearHistory; }
 
 private:
-    void fillIgnoredList();
-
     SettingsModel &m_model;
-    QWidget *m_ignored;
-    QVBoxLayout *m_ignoredRows;
+    IgnoredAppsModel *m_ignoredApps;
+    QListView *m_ignored;
+    QLabel *m_noneIgnored;
     QPushButton *m_addApp;
+    QPushButton *m_removeApp;
     QPushButton *m_restore;
     QComboBox *m_retention;
     QCheckBox *m_clearOnQuit;

@@ -20,7 +20,9 @@ struct SettingsActions {
     std::function<bool(int limit)> setRetention;
     std::function<void()> clearHistory;
     std::function<void()> openMCPLog;
-    std::function<void()> addToClaudeCode;
+    // Registers with Claude Code off the main thread (its command may take minutes) and
+    // calls done on the main thread once that has ended and been reported.
+    std::function<void(std::function<void()> done)> addToClaudeCode;
     std::function<void()> addToClaudeDesktop;
     std::function<void()> requestPaste;
 };

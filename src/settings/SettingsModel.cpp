@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCollator>
 #include <QDir>
+#include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <QStyle>
@@ -20,26 +21,26 @@
 
 using platform::LoginItem;
 
-AppEntry AppEntry::fromId(const QString &appId)
+AppEntry AppEntry::of(const QString &appId, const std::optional<DesktopEntries::Entry> &entry)
 {
-    if (const auto path = DesktopEntries::find(appId)) {
-        if (const auto entry = DesktopEntries::read(*path)) {
-            const QString name = entry->name.trimmed();
-            const QString icon = entry->icon.trimmed();
-            return {appId, name.isEmpty() ? appId : name, icon.isEmpty() ? genericIconName : icon};
-        }
-    }
-    return {appId, appId, genericIconName};
+    const QString name = entry ? entry->name.trimmed() : QString();
+    const QString icon = entry ? entry->icon.trimmed() : QString();
+    return {appId, name.isEmpty() ? appId : name, icon.isEmpty() ? genericIconName : icon};
 }
 
 QIcon AppEntry::icon() const
 {
+    // A long list shares a few icons, most of all the generic one: each is decoded once.
+    static QHash<QString, QIcon> looked;
+    if (const auto found = looked.constFind(iconName); found != looked.cend())
+        return *found;
     QIcon found = QDir::isAbsolutePath(iconName) ? QIcon(iconName) : QIcon::fromTheme(iconName);
     if (found.isNull() && iconName != genericIconName)
-        found = QIcon::fromTheme(genericIconName);
+        found = AppEntry{{}, {}, genericIconName}.icon();
     // A desktop without an icon theme still gets a picture in the row.
     if (found.isNull() && qApp)
         found = qApp->style()->standardIcon(QStyle::SP_FileIcon);
+    looked.insert(iconName, found);
     return found;
 }
 
@@ -155,31 +156,14 @@ std::optional<QString> SettingsModel::resetShortcut(GlobalShortcut shortcut)
     return std::nullopt;
 }
 
-QList<AppEntry> SettingsModel::ignoredApps() const
+void SettingsModel::removeIgnoredApps(const QStringList &appIds)
 {
-    const QStringList ids = Prefs::ignoredApps();
-    QList<AppEntry> entries;
-    QSet<QString> seen;
-    for (const QString &id : ids) {
-        if (id.isEmpty() || seen.contains(id))
-            continue;
-        seen.insert(id);
-        entries.append(AppEntry::fromId(id));
-    }
-    QCollator collator; // the user's locale
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(entries.begin(), entries.end(), [&](const AppEntry &a, const AppEntry &b) {
-        const int order = collator.compare(a.name, b.name);
-        return order != 0 ? order < 0 : a.id < b.id;
-    });
-    return entries;
-}
-
-void SettingsModel::removeIgnoredApp(const QString &appId)
-{
+    if (appIds.isEmpty())
+        return;
     const QStringList ids = Prefs::ignoredApps();
     QSet<QString> set(ids.cbegin(), ids.cend());
-    set.remove(appId);
+    for (const QString &id : appIds)
+        set.remove(id);
     Prefs::setIgnoredApps(set);
     emit changed();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SettingsActions.h"
+#include "core/DesktopEntries.h"
 #include "paste/GlobalShortcut.h"
 #include "platform/LanguageModel.h"
 #include "platform/LoginItem.h"
@@ -23,8 +24,10 @@ struct AppEntry {
     QString name;
     QString iconName; // a theme icon name or an absolute file path
 
-    // Looks the id up among the installed desktop entries.
-    static AppEntry fromId(const QString &appId);
+    // The row for the id with what its desktop entry says, if it has one.
+    static AppEntry of(const QString &appId, const std::optional<DesktopEntries::Entry> &entry);
+    // The icon by its name, else the generic one, else the style's file icon; each name is
+    // looked up once.
     QIcon icon() const;
 
     bool operator==(const AppEntry &) const = default;
@@ -73,9 +76,9 @@ public:
     // Back to the default combination; the reason when the default is taken (nothing changes).
     std::optional<QString> resetShortcut(GlobalShortcut shortcut);
 
-    // The ignored apps, one entry per id, sorted by name in the user's locale, ignoring case.
-    QList<AppEntry> ignoredApps() const;
-    void removeIgnoredApp(const QString &appId);
+    // The ignored apps are Prefs::ignoredApps() (IgnoredAppsModel lists them). Removing
+    // keeps every other id, listed or not.
+    void removeIgnoredApps(const QStringList &appIds);
     // False (nothing changes) for an empty id.
     bool addIgnoredApp(const QString &appId);
     void restoreIgnoredDefaults();

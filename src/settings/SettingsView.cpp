@@ -8,9 +8,16 @@
 #include "VelvixTab.h"
 
 #include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -37,7 +44,7 @@ SettingsView::SettingsView(SettingsModel &model, QWidget *parent)
     , m_updates(new UpdatesTab(model))
 {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
-    setFixedSize(fixedSize);
+    setFixedSize(fixedWidth, minimumHeight);
     auto *layout = new QVBoxLayout(this);
     m_tabs->addTab(scrolling(m_general), QIcon::fromTheme(u"preferences-system"_qs), tr("General"));
     m_tabs->addTab(scrolling(m_privacy), QIcon::fromTheme(u"security-high"_qs), tr("Privacy"));
@@ -46,6 +53,23 @@ SettingsView::SettingsView(SettingsModel &model, QWidget *parent)
     m_tabs->addTab(scrolling(m_updates), QIcon::fromTheme(u"system-software-update"_qs), tr("Updates"));
     layout->addWidget(m_tabs);
     connect(&m_model, &SettingsModel::changed, this, &SettingsView::refresh);
+    fitHeight();
+}
+
+void SettingsView::fitHeight()
+{
+    const int frame = m_tabs->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_tabs);
+    const QMargins margins = layout()->contentsMargins();
+    const int tabWidth = fixedWidth - margins.left() - margins.right() - 2 * frame;
+    // Wrapped notes are as tall as the width makes them.
+    const int content =
+        m_general->hasHeightForWidth() ? m_general->heightForWidth(tabWidth) : m_general->sizeHint().height();
+    const int chrome = margins.top() + margins.bottom() + m_tabs->tabBar()->sizeHint().height() + 2 * frame;
+    int wanted = std::max({minimumHeight, height(), content + chrome});
+    if (const QScreen *screen = this->screen())
+        wanted = std::min(wanted, std::max(minimumHeight, screen->availableGeometry().height()));
+    if (wanted != height())
+        setFixedSize(fixedWidth, wanted);
 }
 
 void SettingsView::refresh()
@@ -55,6 +79,7 @@ void SettingsView::refresh()
     m_aiTools->refresh();
     m_velvix->refresh();
     m_updates->refresh();
+    fitHeight();
 }
 
 void SettingsView::changeEvent(QEvent *event)
@@ -63,6 +88,16 @@ void SettingsView::changeEvent(QEvent *event)
     if (event->type() == QEvent::ActivationChange && !isActiveWindow())
         m_model.endRecording();
     QWidget::changeEvent(event);
+}
+
+void SettingsView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier)
+        return QWidget::keyPressEvent(event);
+    // The recorder takes every key while it records, so only a typed change is left to keep.
+    const auto *field = qobject_cast<QLineEdit *>(focusWidget());
+    if (!field || !field->isModified())
+        close();
 }
 
 void SettingsView::hideEvent(QHideEvent *event)

@@ -13,11 +13,17 @@ class QTabWidget;
 class SettingsModel;
 
 // The settings window's content: its tabs, read again whenever the model says changed().
-// Closing it or another window taking the focus ends a shortcut recording.
+// Closing it or another window taking the focus ends a shortcut recording. Esc closes it,
+// except while a shortcut is recorded (Esc gives that up) or a text field holds a change not
+// yet saved (Return or leaving the field saves it).
 class SettingsView : public QWidget {
     Q_OBJECT
 public:
-    static constexpr QSize fixedSize{580, 560};
+    // The window's width; its height is at least minimumHeight and grows to show the
+    // General tab whole at the user's font (within the screen), never shrinking, so that
+    // notes coming and going do not make it jump.
+    static constexpr int fixedWidth = 580;
+    static constexpr int minimumHeight = 560;
 
     explicit SettingsView(SettingsModel &model, QWidget *parent = nullptr);
 
@@ -35,8 +41,11 @@ public:
 protected:
     void changeEvent(QEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void fitHeight();
+
     SettingsModel &m_model;
     QTabWidget *m_tabs;
     GeneralTab *m_general;

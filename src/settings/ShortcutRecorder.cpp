@@ -111,15 +111,24 @@ QString ShortcutRecorder::note() const
 
 void ShortcutRecorder::setNote(const QString &note)
 {
+    if (note == m_note->text())
+        return;
     m_note->setText(note);
-    m_note->setVisible(!note.isEmpty());
+    m_note->setVisible(m_noteBeside && !note.isEmpty());
+    emit noteChanged(note);
+}
+
+void ShortcutRecorder::setNoteBesideButton(bool beside)
+{
+    m_noteBeside = beside;
+    refresh();
 }
 
 void ShortcutRecorder::refresh()
 {
     m_button->setText(m_recording ? u"Press a shortcut..."_qs : m_combo ? m_combo->display() : u"Record Shortcut"_qs);
     m_clear->setVisible(m_clearable && m_combo && !m_recording);
-    m_note->setVisible(!m_note->text().isEmpty());
+    m_note->setVisible(m_noteBeside && !m_note->text().isEmpty());
 }
 
 bool ShortcutRecorder::eventFilter(QObject *watched, QEvent *event)
@@ -177,6 +186,7 @@ void ShortcutRecorder::handleKey(const QKeyEvent &event)
         return;
     }
     m_combo = candidate;
+    setNote(QString());
     emit comboEdited(m_combo);
     setRecording(false);
 }

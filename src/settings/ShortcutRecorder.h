@@ -14,7 +14,8 @@ class QPushButton;
 // Sets a shortcut by pressing it: a button that, once clicked, takes the next key press of
 // any of the program's windows (no key reaches a control meanwhile), turns it into a
 // combination and accepts it unless it has no Ctrl, Alt or Super, breaks the modifier rule,
-// or is taken; a refusal is said next to the button and nothing is stored. Esc gives up.
+// or is taken; a refusal is said next to the button (or where the owner shows noteChanged())
+// and nothing is stored; a new recording or an accepted combination clears it. Esc gives up.
 // Two states only, recording or not; leaving the screen ends the recording. Main thread only.
 class ShortcutRecorder : public QWidget {
     Q_OBJECT
@@ -43,6 +44,9 @@ public:
 
     // The last refusal; empty when there is none.
     QString note() const;
+    // Whether the refusal is shown next to the button (at first), or only told through
+    // noteChanged() for the owner to show where it has room.
+    void setNoteBesideButton(bool beside);
     QPushButton *button() const { return m_button; }
     QPushButton *clearButton() const { return m_clear; }
 
@@ -50,6 +54,7 @@ signals:
     // The user accepted a new combination or cleared it.
     void comboEdited(const std::optional<KeyCombo> &combo);
     void recordingChanged(bool recording);
+    void noteChanged(const QString &note);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -64,6 +69,7 @@ private:
     ConflictCheck m_conflict;
     bool m_clearable = false;
     bool m_recording = false;
+    bool m_noteBeside = true;
     QPushButton *m_button;
     QPushButton *m_clear;
     QLabel *m_note;

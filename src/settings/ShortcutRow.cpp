@@ -15,35 +15,39 @@ ShortcutRow::ShortcutRow(GlobalShortcut shortcut, SettingsModel &model, QWidget 
     , m_model(model)
     , m_recorder(new ShortcutRecorder)
     , m_reset(new QPushButton(tr("Reset")))
-    , m_resetNote(SettingsForm::errorNote())
+    , m_note(SettingsForm::errorNote())
 {
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(new QLabel(GlobalShortcuts::title(shortcut)), 0, Qt::AlignTop);
-    row->addStretch(1);
-    auto *column = new QVBoxLayout;
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    auto *controls = new QHBoxLayout;
-    controls->setSpacing(8);
-    controls->addWidget(m_recorder);
-    controls->addWidget(m_reset);
-    column->addLayout(controls);
-    m_resetNote->setAlignment(Qt::AlignRight);
-    m_resetNote->hide();
-    column->addWidget(m_resetNote);
-    row->addLayout(column);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(8);
+    row->addWidget(new QLabel(GlobalShortcuts::title(shortcut)));
+    row->addStretch(1);
+    row->addWidget(m_recorder);
+    row->addWidget(m_reset);
+    column->addLayout(row);
+    // The whole row's width for a refusal, and its line kept while empty.
+    m_note->setAlignment(Qt::AlignRight);
+    m_note->setMinimumHeight(m_note->fontMetrics().height());
+    column->addWidget(m_note);
 
     m_recorder->setClearable(false);
+    m_recorder->setNoteBesideButton(false);
+    connect(m_recorder, &ShortcutRecorder::noteChanged, m_note, &QLabel::setText);
     m_recorder->setConflictCheck(
         [this](const KeyCombo &candidate) { return m_model.shortcutConflict(m_shortcut, candidate); });
     connect(m_recorder, &ShortcutRecorder::comboEdited, this, [this](const std::optional<KeyCombo> &combo) {
+        m_note->clear();
         if (combo)
             m_model.recordShortcut(m_shortcut, *combo);
     });
     connect(m_recorder, &ShortcutRecorder::recordingChanged, this, [this](bool recording) {
         const QString raw = GlobalShortcuts::raw(m_shortcut);
-        if (recording)
+        if (recording) {
+            m_note->clear();
             m_model.setRecordingRow(raw);
+        }
         else if (m_model.recordingRow() == raw)
             m_model.setRecordingRow(std::nullopt);
     });
@@ -62,6 +66,5 @@ void ShortcutRow::refresh()
 void ShortcutRow::reset()
 {
     const auto refusal = m_model.resetShortcut(m_shortcut);
-    m_resetNote->setText(refusal ? tr("Can't reset: ") + *refusal : QString());
-    m_resetNote->setVisible(refusal.has_value());
+    m_note->setText(refusal ? tr("Can't reset: ") + *refusal : QString());
 }

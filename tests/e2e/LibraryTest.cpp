@@ -4,9 +4,14 @@
 
 namespace {
 
+bool windowShown(const QString &title)
+{
+    return xdotool({u"search"_qs, u"--onlyvisible"_qs, u"--name"_qs, u'^' + title + u'$'});
+}
+
 bool libraryShown()
 {
-    return xdotool({u"search"_qs, u"--onlyvisible"_qs, u"--name"_qs, u"^Snipwell Library$"_qs});
+    return windowShown(u"Snipwell Library"_qs);
 }
 
 class LibraryTest : public TrayAppTest {
@@ -16,6 +21,15 @@ protected:
         m_target.terminate();
         m_target.waitForFinished(5000);
         TrayAppTest::TearDown();
+    }
+
+    // Asks the running app for a window the way a second start does ("--library").
+    void ask(const QString &argument)
+    {
+        QProcess second;
+        second.setProcessEnvironment(environment());
+        second.start(QStringLiteral(SNIPWELL_BIN), {argument});
+        ASSERT_TRUE(second.waitForFinished(10000));
     }
 
     QProcess m_target;
@@ -56,4 +70,37 @@ TEST_F(LibraryTest, opensActiveSearchesAndPastesBackIntoTheAppTheUserCameFrom)
         return m_shown.trimmed().split('\n').last() == "apple pie recipe";
     }, 5000)) << m_shown.toStdString();
     EXPECT_TRUE(logged("pasted text, 16 chars into paste_target")) << logText().toStdString();
+}
+
+// Guards against: a Library, Settings or Help window the keyboard cannot close (Esc, and
+// Ctrl+W for the Library), and windows without the application's icon.
+TEST_F(LibraryTest, escAndCtrlWCloseTheWindowsWhichCarryTheApplicationIcon)
+{
+    addToHistory({textClip(u"some text"_qs, 1)});
+    startApp();
+    struct Case {
+        const char *name;
+        QString argument;
+        QString title;
+        QString key;
+    };
+    const Case cases[] = {
+        {"library_esc", u"--library"_qs, u"Snipwell Library"_qs, u"Escape"_qs},
+        {"library_ctrl_w", u"--library"_qs, u"Snipwell Library"_qs, u"ctrl+w"_qs},
+        {"settings_esc", u"--settings"_qs, u"Snipwell Settings"_qs, u"Escape"_qs},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(ask(c.argument));
+        ASSERT_TRUE(waitUntil([&] { return windowShown(c.title); }, 5000)) << "the window did not open";
+        ASSERT_TRUE(waitUntil([&] { return activeWindowName() == c.title.toUtf8(); }, 3000))
+            << "active: " << activeWindowName().toStdString();
+        const QByteArray window = xdotoolOutput({u"getactivewindow"_qs});
+        QProcess icon;
+        icon.start(u"xprop"_qs, {u"-id"_qs, QString::fromLatin1(window), u"_NET_WM_ICON"_qs});
+        ASSERT_TRUE(icon.waitForFinished(5000));
+        EXPECT_TRUE(icon.readAllStandardOutput().contains("Icon (")) << "the window has an icon";
+        ASSERT_TRUE(xdotool({u"key"_qs, c.key}));
+        EXPECT_TRUE(waitUntil([&] { return !windowShown(c.title); }, 3000)) << "the key did not close it";
+    }
 }

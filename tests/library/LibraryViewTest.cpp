@@ -2,11 +2,14 @@
 // menu's titles and targets, the detail column, the clip detail's buttons, information line
 // and shortcut field.
 #include "library/ClipDetail.h"
+#include "library/FileIcons.h"
 #include "library/ImagePreview.h"
+#include "library/JoinedClip.h"
 #include "library/LibraryModel.h"
 #include "library/LibraryRow.h"
 #include "library/LibrarySidebar.h"
 #include "library/LibraryView.h"
+#include "library/StoredImage.h"
 #include "core/Defaults.h"
 #include "core/Prefs.h"
 #include "platform/Services.h"
@@ -18,14 +21,21 @@
 #include "TestEnvironment.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QListView>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QPushButton>
 #include <QToolButton>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -123,8 +133,8 @@ TEST_F(LibraryViewTest, theRowMenuActsOnTheSelectionOnlyWhenTheClickIsInsideIt)
         QStringList calls; // triggering every item in turn
     } cases[] = {
         {"inside a selection of three", b,
-         {u"Paste"_qs, u"Copy"_qs, u"Pin"_qs, u"Add 3 Clips to Paste Queue"_qs, u"--"_qs, u"Remove 3 Clips"_qs},
-         {u"paste b"_qs, u"copy b"_qs, u"pin b"_qs, u"queue c,b,a"_qs, u"remove c,b,a"_qs}},
+         {u"Paste"_qs, u"Copy 3 Clips"_qs, u"Pin"_qs, u"Add 3 Clips to Paste Queue"_qs, u"--"_qs, u"Remove 3 Clips"_qs},
+         {u"paste b"_qs, u"copy c\nb\na"_qs, u"pin b"_qs, u"queue c,b,a"_qs, u"remove c,b,a"_qs}},
         {"outside it", d,
          {u"Paste"_qs, u"Copy"_qs, u"Pin"_qs, u"Add to Paste Queue"_qs, u"--"_qs, u"Remove from Snipwell"_qs},
          {u"paste d"_qs, u"copy d"_qs, u"pin d"_qs, u"queue d"_qs, u"remove d"_qs}},
@@ -141,6 +151,38 @@ TEST_F(LibraryViewTest, theRowMenuActsOnTheSelectionOnlyWhenTheClickIsInsideIt)
     ASSERT_TRUE(store().setPinned(d.id, true).ok());
     QCoreApplication::processEvents();
     EXPECT_EQ(titles(*view.rowMenu(model.clips().first())).at(2), u"Unpin") << "a pinned clicked clip";
+}
+
+// Guards against: copying several clips losing all but one, a file list pasted as bare paths
+// into a text, or files alone not handed over as files.
+TEST(JoinedClipTest, severalClipsBecomeOneTextOrOneFileList)
+{
+    const auto clip = [](Clip::Kind kind, const QString &text) {
+        return Clip::make(kind, text, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, false,
+                          QDateTime::currentDateTimeUtc());
+    };
+    const Clip image = Clip::make(Clip::Kind::image, std::nullopt, std::nullopt, QByteArray("png"), QSize(1, 1),
+                                  std::nullopt, std::nullopt, false, QDateTime::currentDateTimeUtc());
+    const struct {
+        const char *name;
+        QList<Clip> clips;
+        Clip::Kind kind;
+        QString text;
+    } cases[] = {
+        {"texts", {clip(Clip::Kind::text, u"one"_qs), clip(Clip::Kind::text, u"two\nlines"_qs)}, Clip::Kind::text,
+         u"one\ntwo\nlines"_qs},
+        {"files_only", {clip(Clip::Kind::files, u"/a/x.pdf\n/a/y.txt"_qs), clip(Clip::Kind::files, u"/b/z"_qs)},
+         Clip::Kind::files, u"/a/x.pdf\n/a/y.txt\n/b/z"_qs},
+        {"files_among_texts_as_addresses_images_add_nothing",
+         {clip(Clip::Kind::text, u"see"_qs), image, clip(Clip::Kind::files, u"/a/my file.pdf"_qs)}, Clip::Kind::text,
+         u"see\nfile:///a/my%20file.pdf"_qs},
+    };
+    for (const auto &c : cases) {
+        const Clip joined = JoinedClip::of(c.clips);
+        EXPECT_EQ(joined.kind, c.kind) << c.name;
+        EXPECT_EQ(joined.text, c.text) << c.name;
+        EXPECT_TRUE(joined.id.isEmpty()) << c.name;
+    }
 }
 
 // Guards against: the detail column out of step with the list's selection, or a list whose
@@ -163,7 +205,12 @@ TEST_F(LibraryViewTest, theDetailColumnFollowsTheSelection)
     EXPECT_EQ(view.removeButton()->text(), u"Remove 2 Clips");
     EXPECT_EQ(view.list()->selectionModel()->selectedRows().size(), 2);
     view.queueButton()->click();
-    EXPECT_EQ(m_recorder.calls, QStringList{u"queue b,a"_qs});
+    EXPECT_EQ(view.copyButton()->text(), u"Copy 2 Clips");
+    view.copyButton()->click();
+    view.list()->setFocus();
+    QTest::keyClick(view.list(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(m_recorder.calls, (QStringList{u"queue b,a"_qs, u"copy b\na"_qs, u"copy b\na"_qs}))
+        << "the button and Ctrl+C copy every selected clip";
 
     // A new clip resets the rows; the selection stays on the same clips.
     addText(u"c"_qs);
@@ -228,7 +275,8 @@ TEST_F(LibraryViewTest, theDetailShowsTheButtonsAndInformationTheClipKindAllows)
     EXPECT_EQ(m_workspace.opened(), QList<QUrl>{QUrl(u"https://example.org/a"_qs)});
     detail.setClip(files, agents);
     detail.revealButton()->click();
-    EXPECT_EQ(m_workspace.revealed(), QStringList{file});
+    EXPECT_TRUE(waitUntil([&] { return m_workspace.revealed() == QStringList{file}; }))
+        << "without a file manager on the bus, the folder opens";
     detail.agentsButton()->menu()->actions().first()->trigger();
     detail.removeButton()->click();
     EXPECT_EQ(m_recorder.calls, (QStringList{u"send claude"_qs, u"remove " + *files.text}));
@@ -247,14 +295,82 @@ TEST_F(LibraryViewTest, anImageShowsItselfAndItsReadTextWhenThereIsAny)
 
     ClipDetail detail(store().blobsDirectory(), m_recorder.actions());
     detail.setClip(read, {});
+    ASSERT_TRUE(waitUntil([&] { return !detail.isLoadingImage(); }));
     EXPECT_EQ(detail.imageView()->image().size(), QSize(40, 30));
     EXPECT_TRUE(detail.readTextToggle()->isVisibleTo(&detail));
     detail.setClip(silent, {});
+    ASSERT_TRUE(waitUntil([&] { return !detail.isLoadingImage(); }));
     EXPECT_EQ(detail.imageView()->image().size(), QSize(20, 10));
     EXPECT_FALSE(detail.readTextToggle()->isVisibleTo(&detail));
     detail.setClip(unreadable, {});
+    ASSERT_TRUE(waitUntil([&] { return !detail.isLoadingImage(); }));
     EXPECT_TRUE(detail.imageView()->image().isNull()) << "a blob that cannot be read shows no image";
     EXPECT_TRUE(detail.information().startsWith(u"From unknown"_qs)) << "the rest of the pane stays";
+
+    // Chosen quickly one after the other: the last choice shows, whatever finishes first.
+    detail.setClip(read, {});
+    detail.setClip(silent, {});
+    ASSERT_TRUE(waitUntil([&] { return !detail.isLoadingImage(); }));
+    waitUntil([] { return false; }, 100);
+    EXPECT_EQ(detail.imageView()->image().size(), QSize(20, 10));
+}
+
+// Guards against: selecting an image whose stored file was replaced by a FIFO, a device or a
+// link out of the image folder freezing the window for good (or reading a device without
+// end), and a file that cannot be shown leaving the pane blank without a word.
+TEST_F(LibraryViewTest, anImageFileThatIsNoRegularFileInTheImageFolderIsNeverOpened)
+{
+    struct Case {
+        const char *name;
+        std::function<void(const QString &path)> replace;
+    };
+    const QString outside = QDir(testHome()).filePath(u"outside.png"_qs);
+    QFile outsideFile(outside);
+    ASSERT_TRUE(outsideFile.open(QIODevice::WriteOnly));
+    outsideFile.write(png({5, 5}));
+    outsideFile.close();
+    const QList<Case> cases = {
+        {"fifo", [](const QString &path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); }},
+        {"link_to_dev_zero", [](const QString &path) { ASSERT_TRUE(QFile::link(u"/dev/zero"_qs, path)); }},
+        {"link_out_of_the_folder", [&](const QString &path) { ASSERT_TRUE(QFile::link(outside, path)); }},
+    };
+    ClipDetail detail(store().blobsDirectory(), m_recorder.actions());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Clip clip = add(imageClip(png({6, 6})), png({6, 6}));
+        const QString path = ClipDetail::fileAddress(clip, store().blobsDirectory());
+        ASSERT_TRUE(QFile::remove(path));
+        c.replace(path);
+        detail.setClip(clip, {});
+        EXPECT_TRUE(waitUntil([&] { return !detail.isLoadingImage(); }, 5000)) << "the read gave up";
+        EXPECT_TRUE(detail.imageView()->image().isNull());
+    }
+
+    // An image whose pixels pass the reader's limit (lowered here to 1 MB, from 256) says so.
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(1);
+    const auto restore = qScopeGuard([limit] { QImageReader::setAllocationLimit(limit); });
+    const QByteArray large = png({600, 600});
+    detail.setClip(add(imageClip(large), large), {});
+    ASSERT_TRUE(waitUntil([&] { return !detail.isLoadingImage(); }));
+    EXPECT_TRUE(detail.imageView()->image().isNull());
+    EXPECT_EQ(detail.imageView()->message(), u"This image is too large to show"_qs);
+}
+
+// Guards against: an image one pixel wide or high shown as nothing at all.
+TEST_F(LibraryViewTest, aHairlineImageIsDrawnAFewPixelsWide)
+{
+    ImagePreview preview;
+    preview.resize(300, 300);
+    preview.setImage(QImage::fromData(png({1, 200})));
+    preview.show();
+    QImage drawn(preview.size(), QImage::Format_ARGB32);
+    drawn.fill(Qt::transparent);
+    preview.render(&drawn, QPoint(), QRegion(), QWidget::RenderFlags()); // the image alone, no background
+    int painted = 0;
+    for (int x = 0; x < drawn.width(); ++x)
+        painted += qAlpha(drawn.pixel(x, 100)) > 0 ? 1 : 0;
+    EXPECT_GE(painted, ImagePreview::minimumSide);
 }
 
 // Guards against: the shortcut field writing the store when nothing changed (every selection
@@ -359,4 +475,48 @@ TEST_F(LibraryViewTest, aVeryLongLineIsShownInPieces)
 
     detail.setClip(add(textClip(u"two\nlines"_qs)), {});
     EXPECT_EQ(detail.textView()->toPlainText(), u"two\nlines") << "ordinary texts as they are";
+}
+
+// Guards against: a file clip drawn with one generic icon, or its source app's, instead of
+// its type's from the icon theme.
+TEST_F(LibraryViewTest, aFileShowsTheIconOfItsTypeFromTheTheme)
+{
+    QTemporaryDir themes;
+    const QString folder = themes.filePath(u"test-theme/16x16/mimetypes"_qs);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile index(themes.filePath(u"test-theme/index.theme"_qs));
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.write("[Icon Theme]\nName=Test\nDirectories=16x16/mimetypes\n\n[16x16/mimetypes]\nSize=16\nType=Fixed\n");
+    index.close();
+    for (const QString &name : {u"application-pdf"_qs, u"text-plain"_qs}) {
+        QFile icon(folder + u'/' + name + u".png");
+        ASSERT_TRUE(icon.open(QIODevice::WriteOnly));
+        icon.write(png({16, 16}));
+    }
+    const QStringList paths = QIcon::themeSearchPaths();
+    const QString theme = QIcon::themeName();
+    const auto restore = qScopeGuard([&] {
+        QIcon::setThemeSearchPaths(paths);
+        QIcon::setThemeName(theme);
+    });
+    QIcon::setThemeSearchPaths({themes.path()});
+    QIcon::setThemeName(u"test-theme"_qs);
+
+    EXPECT_EQ(FileIcons::forPath(u"/nowhere/report.pdf"_qs).name(), u"application-pdf"_qs);
+    EXPECT_EQ(FileIcons::forPath(u"/nowhere/notes.txt"_qs).name(), u"text-plain"_qs);
+    EXPECT_FALSE(FileIcons::forPath(u"/nowhere/unknown.qqq"_qs).isNull()) << "a type without an icon gets one";
+}
+
+// Guards against: "3 minutes ago" left on screen for an hour, and a hidden window woken every
+// minute for nothing.
+TEST_F(LibraryViewTest, theRowsAreDrawnAgainEveryMinuteOnlyWhileShown)
+{
+    LibraryModel model(store());
+    LibraryView view(model, m_recorder.actions());
+    EXPECT_FALSE(view.clock().isActive());
+    view.show();
+    EXPECT_TRUE(view.clock().isActive());
+    EXPECT_EQ(view.clock().interval(), 60 * 1000);
+    view.hide();
+    EXPECT_FALSE(view.clock().isActive());
 }

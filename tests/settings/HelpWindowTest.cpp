@@ -92,16 +92,17 @@ TEST_F(HelpWindowTest, TypingFiltersTheListAndMovesTheSelectionOnlyWhenItMust)
     EXPECT_EQ(view.selection(), u"queue"_qs);
     EXPECT_EQ(listSelection(*view.topicList()), u"queue"_qs);
 
-    // Nothing matches: the list empties, the page stays.
+    // Nothing matches: the list empties and says so; the selection is kept for later.
     QTest::keyClicks(view.searchField(), u"zzz"_qs);
     EXPECT_EQ(view.topicList()->count(), 0);
     EXPECT_EQ(view.selection(), u"queue"_qs);
-    EXPECT_FALSE(view.showsPlaceholder());
-    EXPECT_TRUE(shownText(view).startsWith(u"Paste queue"));
+    EXPECT_EQ(view.placeholderText(), u"No topics match"_qs);
 
     view.searchField()->clear();
     EXPECT_EQ(view.topicList()->count(), HelpContent::topics().size());
     EXPECT_EQ(listSelection(*view.topicList()), u"queue"_qs);
+    EXPECT_FALSE(view.showsPlaceholder());
+    EXPECT_TRUE(shownText(view).startsWith(u"Paste queue"));
 }
 
 TEST_F(HelpWindowTest, CapitalsAndSurroundingBlanksInTheFieldDoNotMatter)
@@ -124,7 +125,7 @@ TEST_F(HelpWindowTest, DeselectingShowsThePlaceholder)
     HelpView &view = *help.window();
     view.topicList()->clearSelection();
     EXPECT_EQ(view.selection(), std::nullopt);
-    EXPECT_TRUE(view.showsPlaceholder());
+    EXPECT_EQ(view.placeholderText(), u"Pick a topic"_qs);
     click(*view.topicList(), u"ai"_qs);
     EXPECT_FALSE(view.showsPlaceholder());
     EXPECT_TRUE(shownText(view).startsWith(u"AI tools (MCP)"));
@@ -220,3 +221,18 @@ TEST(HelpTopicView, ShowsEveryBlockAsSelectableText)
 }
 
 } // namespace
+
+// Guards against: Esc leaving the window open, or closing it while a search is typed (Esc
+// clears the search first).
+TEST_F(HelpWindowTest, EscClearsTheSearchThenClosesTheWindow)
+{
+    HelpWindow help;
+    help.show();
+    HelpView &view = *help.window();
+    QTest::keyClicks(view.searchField(), u"queue"_qs);
+    QTest::keyClick(view.searchField(), Qt::Key_Escape);
+    EXPECT_TRUE(view.isVisible());
+    EXPECT_EQ(view.query(), QString());
+    QTest::keyClick(view.searchField(), Qt::Key_Escape);
+    EXPECT_FALSE(view.isVisible());
+}

@@ -1,6 +1,7 @@
 // The settings window's model without a window: the recording flag and the hot keys it
 // lets go, quick paste, shortcut reset, launch at login through a fake autostart, the
 // ignored apps read from desktop entries, and writes by another process being noticed.
+#include "settings/IgnoredAppsModel.h"
 #include "settings/SettingsModel.h"
 #include "core/Defaults.h"
 #include "core/Prefs.h"
@@ -219,10 +220,9 @@ protected:
 // the file happens to hold.
 TEST_F(IgnoredAppsTest, entriesComeFromDesktopEntriesSortedWithoutDuplicates)
 {
-    Prefs::setValue(PrefKey::ignoredApps,
-                    QStringList{u"org.example.Zeta"_qs, u"org.example.Alpha"_qs, u"com.example.Missing"_qs,
-                                u"org.example.Eclair"_qs, u"org.example.Zeta"_qs, u"org.example.Bare"_qs});
-    const QList<AppEntry> entries = m_model.ignoredApps();
+    IgnoredAppsModel model;
+    model.setIds({u"org.example.Zeta"_qs, u"org.example.Alpha"_qs, u"com.example.Missing"_qs, u"org.example.Eclair"_qs,
+                  u"org.example.Zeta"_qs, u""_qs, u"org.example.Bare"_qs});
     const QList<AppEntry> expected = {
         {u"org.example.Alpha"_qs, u"Alpha"_qs, u"/opt/alpha/alpha.png"_qs},
         {u"com.example.Missing"_qs, u"com.example.Missing"_qs, AppEntry::genericIconName},
@@ -230,8 +230,31 @@ TEST_F(IgnoredAppsTest, entriesComeFromDesktopEntriesSortedWithoutDuplicates)
         {u"org.example.Bare"_qs, u"org.example.Bare"_qs, AppEntry::genericIconName},
         {u"org.example.Zeta"_qs, u"zeta"_qs, u"zeta-icon"_qs},
     };
-    EXPECT_EQ(ids(entries), ids(expected));
-    EXPECT_EQ(entries, expected);
+    EXPECT_EQ(ids(model.entries()), ids(expected));
+    EXPECT_EQ(model.entries(), expected);
+    EXPECT_EQ(model.index(0).data(IgnoredAppsModel::IdRole), u"org.example.Alpha"_qs);
+    EXPECT_FALSE(model.index(1).data(Qt::DecorationRole).value<QIcon>().isNull()) << "a missing icon has a fallback";
+}
+
+// Guards against: an outside edit naming 200,000 apps freezing the window (a row, a lookup
+// and an icon each), and a removal in the cut list dropping the apps it did not show.
+TEST_F(IgnoredAppsTest, aHugeListIsCutToItsBoundAndARemovalKeepsTheUnlistedIds)
+{
+    QStringList many;
+    for (int i = 0; i < 200000; ++i)
+        many.append(u"org.example.Many" + QString::number(i).rightJustified(6, u'0'));
+    Prefs::setValue(PrefKey::ignoredApps, many);
+    IgnoredAppsModel model;
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    model.setIds(Prefs::ignoredApps());
+    EXPECT_EQ(model.rowCount(), IgnoredAppsModel::maxListed);
+    EXPECT_EQ(model.unlisted(), 200000 - IgnoredAppsModel::maxListed);
+    model.setIds(Prefs::ignoredApps());
+    EXPECT_EQ(reset.count(), 1) << "the same list again is not listed anew";
+
+    m_model.removeIgnoredApps({model.index(0).data(IgnoredAppsModel::IdRole).toString()});
+    EXPECT_EQ(Prefs::ignoredApps().size(), 199999);
+    EXPECT_TRUE(Prefs::ignoredApps().contains(many.last())) << "an unlisted id stays ignored";
 }
 
 // Guards against: a removal that brings the default list back, or an add that loses the
@@ -249,16 +272,16 @@ TEST_F(IgnoredAppsTest, addRemoveAndRestoreDefaultsWriteThePreference)
     withAlpha.sort();
     EXPECT_EQ(Prefs::ignoredApps(), withAlpha);
 
-    for (const QString &id : withAlpha)
-        m_model.removeIgnoredApp(id);
-    EXPECT_TRUE(m_model.ignoredApps().isEmpty());
+    m_model.removeIgnoredApps({withAlpha.first()});
+    m_model.removeIgnoredApps(withAlpha.mid(1));
+    EXPECT_TRUE(Prefs::ignoredApps().isEmpty());
     EXPECT_EQ(Defaults::shared().value(PrefKey::ignoredApps).toStringList(), QStringList())
         << "an empty list is kept, not the defaults";
 
     m_model.restoreIgnoredDefaults();
     EXPECT_FALSE(Defaults::shared().value(PrefKey::ignoredApps).isValid());
-    EXPECT_EQ(m_model.ignoredApps().size(), defaults.size());
-    EXPECT_EQ(changed.count(), 2 + withAlpha.size());
+    EXPECT_EQ(Prefs::ignoredApps(), defaults);
+    EXPECT_EQ(changed.count(), 4);
 }
 
 // Guards against: a client noted by the MCP server (another process) not showing until the

@@ -54,6 +54,7 @@ protected:
     static QString velvixEntry() { return Paths::dataHome() + u"/applications/net.brindlecove.velvix.desktop"; }
 
     int registrations = 0;
+    std::function<void()> registered; // what the app calls once the registration has ended
     int logOpenings = 0;
     platform::FakeUpdater m_updater;
     SettingsModel m_model{actions(), nullptr, nullptr, &m_updater};
@@ -61,7 +62,10 @@ protected:
     SettingsActions actions()
     {
         SettingsActions record;
-        record.addToClaudeCode = [this] { ++registrations; };
+        record.addToClaudeCode = [this](std::function<void()> done) {
+            ++registrations;
+            registered = std::move(done);
+        };
         record.openMCPLog = [this] { ++logOpenings; };
         return record;
     }
@@ -101,6 +105,26 @@ TEST_F(SettingsTabsTest, aiToolsListTheClientsThatConnectedWithTheirPermission)
     }
     EXPECT_EQ(registrations, 1);
     EXPECT_EQ(logOpenings, 1);
+}
+
+// Guards against: a second registration started while the first still runs, and a button
+// that stays busy after the registration ended.
+TEST_F(SettingsTabsTest, addToClaudeCodeIsBusyUntilTheRegistrationHasEnded)
+{
+    AIToolsTab tab(m_model);
+    QPushButton *button = tab.claudeCodeButton();
+    button->click();
+    ASSERT_EQ(registrations, 1);
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_EQ(button->text(), u"Adding to Claude Code..."_qs);
+    button->click();
+    EXPECT_EQ(registrations, 1) << "a busy button starts nothing";
+
+    Prefs::setValue(PrefKey::mcpEnabled, true); // what a registration does
+    registered();
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_EQ(button->text(), u"Add to Claude Code"_qs);
+    EXPECT_TRUE(tab.enabledToggle()->isChecked()) << "the tab shows what the registration turned on";
 }
 
 TEST_F(SettingsTabsTest, velvixSwitchIsOffLimitsWithoutTheTerminalAndKeepsItsValue)

@@ -25,8 +25,12 @@
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
 #include <QLocale>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -35,6 +39,7 @@
 namespace {
 
 constexpr quint32 keyK = 40;
+constexpr quint32 keyL = 37;
 constexpr Qt::KeyboardModifiers ctrlSuper = Qt::ControlModifier | Qt::MetaModifier;
 
 // What the preferences file holds now, as another program would read it.
@@ -52,10 +57,11 @@ protected:
     {
         for (const QString &key : {PrefKey::islandOpensOnHover, PrefKey::hoverWithoutNotch, PrefKey::retentionLimit,
                                    PrefKey::shortcutIsland, PrefKey::quickPasteModifiers, PrefKey::clearOnQuit,
-                                   PrefKey::ignoredApps})
+                                   PrefKey::ignoredApps, PrefKey::languageModelName})
             Defaults::shared().remove(key);
         Defaults::shared().remove(u"frame."_qs + SettingsWindow::frameName);
         m_layout.setCharacter(keyK, u"k"_qs);
+        m_layout.setCharacter(keyL, u"l"_qs);
         platform::Services services;
         services.keyPoster = &m_poster;
         services.permissions = &m_poster;
@@ -124,8 +130,13 @@ TEST_F(SettingsWindowTest, oneFixedWindowWithItsFiveTabs)
 {
     SettingsView *view = m_window.window();
     EXPECT_EQ(view->windowTitle(), u"Snipwell Settings"_qs);
-    EXPECT_EQ(view->size(), SettingsView::fixedSize);
+    EXPECT_EQ(view->width(), SettingsView::fixedWidth);
+    EXPECT_GE(view->height(), SettingsView::minimumHeight);
     EXPECT_EQ(view->minimumSize(), view->maximumSize()) << "not resizable";
+    const auto *general = qobject_cast<QScrollArea *>(view->tabs()->widget(0));
+    ASSERT_TRUE(general);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(general->verticalScrollBar()->maximum(), 0) << "the General tab fits without scrolling";
     QStringList tabs;
     for (int i = 0; i < view->tabs()->count(); ++i)
         tabs.append(view->tabs()->tabText(i));
@@ -205,7 +216,7 @@ TEST_F(SettingsWindowTest, aRecordedShortcutIsStoredAndTheHotKeysComeBack)
 
     QTest::mouseClick(islandRow().resetButton(), Qt::LeftButton);
     EXPECT_FALSE(preferencesFile().contains(PrefKey::shortcutIsland));
-    EXPECT_FALSE(islandRow().resetNote()->isVisibleTo(m_window.window()));
+    EXPECT_EQ(islandRow().note()->text(), QString());
 }
 
 // Guards against: every hot key staying let go after the user closed the window or clicked
@@ -256,22 +267,28 @@ TEST_F(SettingsWindowTest, aRefusedQuickPasteChoiceIsSaidInRedAndThePickerReturn
 // Guards against: a Remove that brings the default list back, or rows that outlive their app.
 TEST_F(SettingsWindowTest, removingTheLastIgnoredAppLeavesAnEmptyListUntilDefaultsAreRestored)
 {
-    Prefs::setIgnoredApps({u"com.example.Gone"_qs});
+    Prefs::setIgnoredApps({u"com.example.Gone"_qs, u"com.example.Kept"_qs});
     emit m_model.changed();
     m_window.window()->tabs()->setCurrentIndex(1);
-    auto *remove = privacy().ignoredList()->findChild<QPushButton *>(u"remove:com.example.Gone"_qs);
-    ASSERT_TRUE(remove);
-    QTest::mouseClick(remove, Qt::LeftButton);
+    QListView *list = privacy().ignoredList();
+    ASSERT_EQ(list->model()->rowCount(), 2);
+    EXPECT_FALSE(privacy().removeAppButton()->isEnabled()) << "nothing chosen to remove";
+    list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
+    QTest::mouseClick(privacy().removeAppButton(), Qt::LeftButton);
+    EXPECT_EQ(preferencesFile().value(PrefKey::ignoredApps), QJsonValue(QJsonArray{u"com.example.Kept"_qs}));
+
+    list->selectAll();
+    QTest::mouseClick(privacy().removeAppButton(), Qt::LeftButton);
     EXPECT_EQ(preferencesFile().value(PrefKey::ignoredApps), QJsonValue(QJsonArray()));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const QList<QLabel *> labels = privacy().ignoredList()->findChildren<QLabel *>();
-    ASSERT_EQ(labels.size(), 1);
-    EXPECT_EQ(labels.front()->text(), u"No apps are ignored."_qs);
+    EXPECT_FALSE(list->isVisibleTo(m_window.window()));
+    const QList<QLabel *> labels = privacy().findChildren<QLabel *>();
+    EXPECT_TRUE(std::any_of(labels.cbegin(), labels.cend(), [&](const QLabel *label) {
+        return label->isVisibleTo(m_window.window()) && label->text() == u"No apps are ignored."_qs;
+    }));
 
     QTest::mouseClick(privacy().restoreDefaultsButton(), Qt::LeftButton);
     EXPECT_FALSE(preferencesFile().contains(PrefKey::ignoredApps));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(privacy().ignoredList()->findChildren<QPushButton *>().size(), Prefs::defaultIgnoredApps().size());
+    EXPECT_EQ(list->model()->rowCount(), Prefs::defaultIgnoredApps().size());
 }
 
 // Guards against: a failed autostart change shown as done.
@@ -290,3 +307,56 @@ TEST_F(SettingsWindowTest, launchAtLoginShowsTheFailureInRedAndTheRealState)
 }
 
 } // namespace
+
+// Guards against: Esc leaving the window open, or closing it while a shortcut is being
+// recorded (Esc gives that up) or while a typed change waits to be saved.
+TEST_F(SettingsWindowTest, escClosesTheWindowUnlessARecordingOrATypedChangeIsUnderWay)
+{
+    SettingsView *view = m_window.window();
+    QApplication::setActiveWindow(view);
+
+    QTest::mouseClick(islandRow().recorder()->button(), Qt::LeftButton);
+    ASSERT_TRUE(islandRow().recorder()->isRecording());
+    press(Qt::Key_Escape, {}, 9);
+    EXPECT_FALSE(islandRow().recorder()->isRecording());
+    EXPECT_TRUE(view->isVisible()) << "the first Esc ends the recording only";
+
+    auto *name = view->findChild<QLineEdit *>(u"languageModelName"_qs);
+    ASSERT_TRUE(name);
+    name->setFocus();
+    QTest::keyClicks(name, u"llama"_qs);
+    QTest::keyClick(name, Qt::Key_Escape);
+    EXPECT_TRUE(view->isVisible()) << "a typed name not yet saved stays";
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(Prefs::languageModelName(), u"llama"_qs);
+    QTest::keyClick(name, Qt::Key_Escape);
+    EXPECT_FALSE(view->isVisible()) << "once saved, Esc closes";
+
+    m_window.show();
+    QTest::keyClick(view->tabs(), Qt::Key_Escape);
+    EXPECT_FALSE(view->isVisible());
+}
+
+// Guards against: a taken combination refused without a word (a note pushed out of the
+// window's width), a refusal left standing after a good combination, and rows that jump as
+// notes come and go.
+TEST_F(SettingsWindowTest, aRefusalIsSaidInTheRowUntilAGoodCombinationAndNothingMoves)
+{
+    SettingsView *view = m_window.window();
+    QApplication::setActiveWindow(view);
+    QLabel *note = islandRow().note();
+    const int height = islandRow().height();
+    QTest::mouseClick(islandRow().recorder()->button(), Qt::LeftButton);
+    press(Qt::Key_L, ctrlSuper, keyL); // the Library's
+    EXPECT_EQ(note->text(), u"Ctrl+Super+L is already \"Open the Library\""_qs);
+    EXPECT_TRUE(note->isVisibleTo(view));
+    QCoreApplication::processEvents();
+    const QRect shown(note->mapTo(view, QPoint(0, 0)), note->size());
+    EXPECT_TRUE(view->rect().contains(shown)) << "the reason is inside the window";
+    EXPECT_EQ(islandRow().height(), height);
+
+    press(Qt::Key_K, ctrlSuper, keyK);
+    EXPECT_EQ(note->text(), QString()) << "a good combination clears the refusal";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(islandRow().height(), height);
+}
