@@ -3,6 +3,7 @@
 #include "AppChooser.h"
 #include "SettingsForm.h"
 #include "SettingsModel.h"
+#include "core/DesktopEntries.h"
 #include "paste/PasteKeys.h"
 
 #include <QComboBox>
@@ -89,7 +90,8 @@ void PasteKeysList::refresh()
 
 QWidget *PasteKeysList::row(const QString &appId, platform::PasteChord chord)
 {
-    const AppEntry entry = AppEntry::fromId(appId);
+    const std::optional<QString> path = DesktopEntries::find(appId);
+    const AppEntry entry = AppEntry::of(appId, path ? DesktopEntries::read(*path) : std::nullopt);
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
