@@ -36,7 +36,7 @@ QList<Command> table()
          u"line, and an image clip's PNG when standard output is not a terminal. With --output the clip is written "
          u"to FILE instead.\n\n" +
              refText,
-         {{u"--output"_qs, u"FILE"_qs, u"write the clip to FILE"_qs}}, 1, 1, u"file"_qs},
+         {{u"--output"_qs, u"FILE"_qs, u"write the clip to FILE"_qs}}, 1, 1},
         {u"add"_qs, u"[TEXT] [--type MIME]"_qs, u"add a clip"_qs,
          u"Adds TEXT to the history, or standard input when TEXT is not given, and prints the clip's id. With --type "
          u"and an image type (image/png, image/jpeg and the others Snipwell reads) the image on standard input is "

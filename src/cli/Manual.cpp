@@ -150,7 +150,10 @@ QString zshCompletion()
               u"'--mcp[serve the Model Context Protocol]' '--version[print the version]' '--help[print the help]'\n"
               u"    return\n"
               u"fi\n"
-              u"case $words[2] in\n"_qs;
+              // From here on the command's own arguments are completed: it is word 1.
+              u"(( CURRENT-- ))\n"
+              u"shift words\n"
+              u"case $words[1] in\n"_qs;
     for (const Commands::Command &command : Commands::all()) {
         QStringList specs{u"'--help[explain this command]'"_qs};
         for (const Commands::Option &option : command.options) {

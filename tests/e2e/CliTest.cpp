@@ -17,7 +17,7 @@ struct Finished {
 
 } // namespace
 
-class CliTest : public TrayAppTest {
+class CliEndToEndTest : public TrayAppTest {
 protected:
     Finished snipwell(const QStringList &arguments, const QProcessEnvironment &environment)
     {
@@ -42,7 +42,7 @@ protected:
 };
 
 // Guards against: history verbs that need a display, a bus or the app.
-TEST_F(CliTest, historyVerbsWorkWithoutTheAppOrADisplay)
+TEST_F(CliEndToEndTest, historyVerbsWorkWithoutTheAppOrADisplay)
 {
     QProcessEnvironment bare = environment();
     bare.remove(u"DISPLAY"_qs);
@@ -61,7 +61,7 @@ TEST_F(CliTest, historyVerbsWorkWithoutTheAppOrADisplay)
     EXPECT_TRUE(island.err.contains("session bus")) << island.err.toStdString();
 }
 
-TEST_F(CliTest, appVerbsSayClearlyWhenNoAppRuns)
+TEST_F(CliEndToEndTest, appVerbsSayClearlyWhenNoAppRuns)
 {
     for (const QStringList &arguments : {QStringList{u"island"_qs}, QStringList{u"quick-paste"_qs, u"1"_qs},
                                          QStringList{u"paste-next"_qs}, QStringList{u"library"_qs},
@@ -74,7 +74,7 @@ TEST_F(CliTest, appVerbsSayClearlyWhenNoAppRuns)
 }
 
 // Guards against: app verbs that report success but do nothing in the app.
-TEST_F(CliTest, appVerbsReachTheRunningApp)
+TEST_F(CliEndToEndTest, appVerbsReachTheRunningApp)
 {
     addToHistory({textClip(u"older clip"_qs, 5), textClip(u"latest clip"_qs, 1)});
     startApp();
@@ -104,7 +104,7 @@ TEST_F(CliTest, appVerbsReachTheRunningApp)
 }
 
 // Guards against: quick paste and a paste by REF that do not type into the app in front.
-TEST_F(CliTest, pasteVerbsTypeIntoTheAppInFront)
+TEST_F(CliEndToEndTest, pasteVerbsTypeIntoTheAppInFront)
 {
     addToHistory({textClip(u"second latest"_qs, 5), textClip(u"the latest"_qs, 1)});
     startApp();

@@ -28,7 +28,7 @@ man_page="$prefix/share/man/man1/snipwell.1"
 [ -f "$man_page" ] || fail "no man page snipwell(1)"
 warnings=$(groff -man -ww -z -Tutf8 "$man_page" 2>&1) || fail "groff cannot render the man page"
 [ -z "$warnings" ] || fail "the man page renders with warnings: $warnings"
-rendered=$(MANWIDTH=200 man -l "$man_page" 2>/dev/null)
+rendered=$(groff -man -Tascii -P-cbu -rLL=200n "$man_page")
 commands=$("$prefix/bin/snipwell" --help | sed -n '/^Commands:/,/^$/p' | awk 'NF > 1 {print $1}')
 [ -n "$commands" ] || fail "snipwell --help lists no commands"
 for command in $commands; do
