@@ -229,6 +229,8 @@ void AppDelegate::sendToAgent(const Clip &clip, const VelvixLink::Agent &agent)
 
 void AppDelegate::openLibrary()
 {
+    // The Library's shortcut may come while the island holds the keyboard.
+    m_island->close();
     if (!m_library->isVisible())
         m_previousApp = Foreground::previousApp(m_previousApp);
     m_library->show();
@@ -250,6 +252,8 @@ void AppDelegate::pasteFromLibrary(const Clip &clip)
 
 void AppDelegate::paste(const Clip &clip)
 {
+    // A shortcut's paste while the island is open: the island gives the keyboard back first.
+    m_island->close();
     Paster::paste(clip, [this, clip] { m_monitor->write(clip); });
 }
 
@@ -505,8 +509,6 @@ SettingsActions AppDelegate::settingsActions()
 
 void AppDelegate::reloadViews()
 {
-    if (const Result<QList<Clip>> recent = m_store->recent(IslandModel::rowCount); recent)
-        m_island->model().setRecent(recent.value());
-    m_island->model().refresh();
+    m_island->model().reload();
     m_library->model().observe();
 }
