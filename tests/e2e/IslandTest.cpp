@@ -221,6 +221,9 @@ TEST_F(IslandTest, everyShortcutStillActsWhileTheIslandHoldsTheKeyboard)
         ASSERT_NE(own, clips.cend());
         const KeyCombo ctrlAltK{40, KeyCombo::command | KeyCombo::option};
         ASSERT_TRUE(store->setShortcut(own->id, ctrlAltK.storage()).ok());
+        // Pinned, it is the island's first row: the island's second row is "latest", while
+        // quick paste 2 is the second latest copy.
+        ASSERT_TRUE(store->setPinned(own->id, true).ok());
     }
     startApp();
     ASSERT_NO_FATAL_FAILURE(startPasteTarget(m_target));
