@@ -232,6 +232,8 @@ void AppDelegate::sendToAgent(const Clip &clip, const VelvixLink::Agent &agent)
 
 void AppDelegate::openLibrary()
 {
+    // The Library's shortcut may come while the island holds the keyboard.
+    m_island->close();
     // Asked on every opening, not only when the Library was hidden: a minimised Library, or
     // one left behind another app, is opened from that app, which becomes the target.
     m_previousApp = Foreground::previousApp(m_previousApp);
@@ -254,6 +256,8 @@ void AppDelegate::pasteFromLibrary(const Clip &clip)
 
 void AppDelegate::paste(const Clip &clip)
 {
+    // A shortcut's paste while the island is open: the island gives the keyboard back first.
+    m_island->close();
     Paster::paste(clip, [this, clip] { m_monitor->write(clip); });
 }
 
@@ -515,8 +519,6 @@ SettingsActions AppDelegate::settingsActions()
 
 void AppDelegate::reloadViews()
 {
-    if (const Result<QList<Clip>> recent = m_store->recent(IslandModel::rowCount); recent)
-        m_island->model().setRecent(recent.value());
-    m_island->model().refresh();
+    m_island->model().reload();
     m_library->model().observe();
 }

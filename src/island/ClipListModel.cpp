@@ -51,7 +51,11 @@ QMimeData *ClipListModel::mimeData(const QModelIndexList &indexes) const
     // A drag hands over one clip: the row the drag started on.
     if (indexes.isEmpty() || !indexes.first().isValid())
         return nullptr;
-    return ClipPreview::dragData(m_clips.at(indexes.first().row()), m_blobs).release();
+    const Clip &shown = m_clips.at(indexes.first().row());
+    if (!m_whole)
+        return ClipPreview::dragData(shown, m_blobs).release();
+    const std::optional<Clip> whole = m_whole(shown);
+    return whole ? ClipPreview::dragData(*whole, m_blobs).release() : nullptr;
 }
 
 Qt::DropActions ClipListModel::supportedDragActions() const

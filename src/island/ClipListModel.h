@@ -4,6 +4,9 @@
 
 #include <QAbstractListModel>
 
+#include <functional>
+#include <optional>
+
 Q_DECLARE_METATYPE(Clip)
 
 // A list of clips for a QListView: one row a clip, dragged out as ClipPreview describes.
@@ -19,6 +22,10 @@ public:
     void setClips(const QList<Clip> &clips);
     const QString &blobsDirectory() const { return m_blobs; }
 
+    // For clips that are previews: reads the clip a drag hands over whole (none: no drag).
+    using WholeClip = std::function<std::optional<Clip>(const Clip &)>;
+    void setWholeClip(WholeClip whole) { m_whole = std::move(whole); }
+
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
@@ -29,4 +36,5 @@ public:
 private:
     QList<Clip> m_clips;
     QString m_blobs;
+    WholeClip m_whole;
 };

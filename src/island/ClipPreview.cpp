@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace ClipPreview {
@@ -10,7 +11,15 @@ QString line(const Clip &clip)
 {
     switch (clip.kind) {
     case Clip::Kind::text: {
-        QString text = clip.text.value_or(QString()).trimmed();
+        // Leading blanks first, so a text that starts with many of them still shows words.
+        const QString whole = clip.text.value_or(QString());
+        qsizetype start = 0;
+        while (start < whole.size() && whole.at(start).isSpace())
+            ++start;
+        QString text = whole.mid(start, lineLength);
+        if (!text.isEmpty() && text.back().isHighSurrogate())
+            text.chop(1); // the cut fell inside a character
+        text = text.trimmed();
         text.replace(u"\r\n"_qs, u" "_qs);
         for (const QChar lineBreak : {QChar(u'\n'), QChar(u'\r'), QChar(0x2028), QChar(0x2029)})
             text.replace(lineBreak, u' ');
@@ -25,12 +34,37 @@ QString line(const Clip &clip)
                 trimmed.chop(1);
             names.append(QFileInfo(trimmed).fileName());
         }
-        return names.join(u", ");
+        return names.join(u", ").left(lineLength);
     }
     case Clip::Kind::image:
         return {};
     }
     return {};
+}
+
+QList<std::pair<qsizetype, qsizetype>> wordStartMatches(const QString &line, const QString &query)
+{
+    const QStringList words = query.split(QRegularExpression(u"\\s+"_qs), Qt::SkipEmptyParts);
+    QList<std::pair<qsizetype, qsizetype>> matches;
+    if (words.isEmpty())
+        return matches;
+    for (qsizetype i = 0; i < line.size();) {
+        const bool wordStart = i == 0 || !line.at(i - 1).isLetterOrNumber();
+        qsizetype longest = 0;
+        if (wordStart && line.at(i).isLetterOrNumber()) {
+            for (const QString &word : words) {
+                if (word.size() > longest && QStringView(line).mid(i).startsWith(word, Qt::CaseInsensitive))
+                    longest = word.size();
+            }
+        }
+        if (longest > 0) {
+            matches.append({i, longest});
+            i += longest;
+        } else {
+            ++i;
+        }
+    }
+    return matches;
 }
 
 QString imageCaption(const Clip &clip)

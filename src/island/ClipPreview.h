@@ -11,9 +11,19 @@
 // the island and the Library.
 namespace ClipPreview {
 
-// Text: the text trimmed at both ends with every line break turned into a space. Files: the
-// last part of each path, joined with ", ". Images: empty (see imageCaption()).
+// The most characters line() gives: more than any row shows, and shaping a text of
+// megabytes to elide it is what a row must never wait for.
+inline constexpr qsizetype lineLength = 2000;
+
+// Text: the start of the text (at most lineLength characters) trimmed at both ends with every
+// line break turned into a space. Files: the last part of each path, joined with ", ", at
+// most lineLength characters. Images: empty (see imageCaption()).
 QString line(const Clip &clip);
+
+// Where the query's words match the line as word starts (ignoring case), for showing why a
+// clip matched: (start, length) pairs in order, never overlapping. A word starts at the
+// line's start or after a character that is neither a letter nor a digit.
+QList<std::pair<qsizetype, qsizetype>> wordStartMatches(const QString &line, const QString &query);
 
 // An image's grey line: its title, else "Screenshot" for a screenshot, else
 // "Image <width> x <height>" (a missing size reads 0).

@@ -4,6 +4,7 @@
 #include "IslandPanel.h"
 #include "IslandPlacement.h"
 #include "IslandView.h"
+#include "ClipPreview.h"
 #include "capture/Monitor.h"
 #include "core/Log.h"
 #include "core/Prefs.h"
@@ -63,14 +64,19 @@ Island::Island(Store &store, Monitor &monitor, QObject *parent, const DelayedTas
                     m_callbacks.openLibrary();
             },
         .sendToAgent =
-            [this](const Clip &clip, const VelvixLink::Agent &agent) {
+            [this](const Clip &shown, const VelvixLink::Agent &agent) {
                 close();
-                if (m_callbacks.sendToAgent)
-                    m_callbacks.sendToAgent(clip, agent);
+                const std::optional<Clip> clip = m_model.whole(shown);
+                if (clip && m_callbacks.sendToAgent)
+                    m_callbacks.sendToAgent(*clip, agent);
             },
+        .undoRemove = [this] { undoRemove(); },
     };
     m_view = new IslandView(m_model, std::move(actions));
     m_panel = std::make_unique<IslandPanel>(m_view, hasCompositor());
+    connect(m_view, &IslandView::contentHeightChanged, m_panel.get(),
+            [this](int height) { m_panel->setOpenHeight(height + IslandPanel::bottomInset); });
+    m_panel->setOpenHeight(m_view->contentHeight() + IslandPanel::bottomInset);
     m_panel->winId(); // the native window now, so its events can be watched
     m_panel->windowHandle()->installEventFilter(this);
     connect(m_panel.get(), &IslandPanel::pointerEntered, this, [this] { m_hover.pointerEntered(); });
@@ -87,6 +93,9 @@ Island::Island(Store &store, Monitor &monitor, QObject *parent, const DelayedTas
             takeKeyboard();
         }
     });
+    m_undoTimer.setSingleShot(true);
+    m_undoTimer.setInterval(undoMs);
+    connect(&m_undoTimer, &QTimer::timeout, this, &Island::finishRemoval);
     m_keyboardRetry.setInterval(keyboardRetryMs);
     connect(&m_keyboardRetry, &QTimer::timeout, this, &Island::tryKeyboardGrab);
 
@@ -108,6 +117,7 @@ Island::Island(Store &store, Monitor &monitor, QObject *parent, const DelayedTas
 Island::~Island()
 {
     releaseKeyboard();
+    finishRemoval();
 }
 
 bool Island::hoverEnabled() const
@@ -137,7 +147,7 @@ void Island::open(bool takeKeys)
         m_panel->setExpanded(true);
     }
     if (takeKeys) {
-        m_hover.setKeyFromHover(false);
+        m_hover.takenByUser();
         takeKeyboard();
     }
     if (platform::PanelHost *host = platform::services().panelHost) {
@@ -153,7 +163,7 @@ void Island::close()
 {
     if (!m_model.expanded())
         return;
-    m_hover.cancelKeyboard();
+    m_hover.closed();
     m_model.setExpanded(false);
     releaseKeyboard();
     if (platform::PanelHost *host = platform::services().panelHost)
@@ -216,21 +226,27 @@ void Island::showClosedPanelIfUseful()
     });
 }
 
-void Island::paste(const Clip &clip)
+void Island::paste(const Clip &shown)
 {
+    const std::optional<Clip> clip = m_model.whole(shown);
     pick();
+    if (!clip)
+        return;
     // The clipboard is written once the pastes before this one are done.
-    Paster::paste(clip, [monitor = QPointer<Monitor>(&m_monitor), clip] {
+    Paster::paste(*clip, [monitor = QPointer<Monitor>(&m_monitor), clip = *clip] {
         if (monitor)
             monitor->write(clip);
     });
 }
 
-void Island::copy(const Clip &clip)
+void Island::copy(const Clip &shown)
 {
-    m_monitor.write(clip);
+    const std::optional<Clip> clip = m_model.whole(shown);
+    if (clip)
+        m_monitor.write(*clip);
     pick();
-    Log::write(u"copied " + clip.summary());
+    if (clip)
+        Log::write(u"copied " + clip->summary());
 }
 
 void Island::pick()
@@ -250,14 +266,55 @@ void Island::togglePin(const Clip &clip)
     m_store.removeFiles(trimmed.value());
 }
 
-void Island::remove(const Clip &clip)
+void Island::remove(const Clip &shown)
 {
-    const Result<QList<Clip>> removed = m_store.remove(clip.id);
+    finishRemoval(); // one removal can be undone at a time
+    const std::optional<Clip> clip = m_model.whole(shown);
+    if (!clip)
+        return;
+    const Result<QList<Clip>> removed = m_store.remove(clip->id);
     if (!removed) {
         Log::write(u"remove failed: " + removed.error().text);
         return;
     }
-    m_store.removeFiles(removed.value());
+    m_removal = Removal{*clip, removed.value()};
+    QString what = clip->kind == Clip::Kind::image ? ClipPreview::imageCaption(*clip) : ClipPreview::line(*clip);
+    constexpr qsizetype shownLength = 40;
+    if (what.size() > shownLength)
+        what = what.left(shownLength - 1) + u'\u2026';
+    m_model.setRemoved(u"Removed \u201c" + what + u"\u201d");
+    m_undoTimer.start();
+}
+
+bool Island::undoRemove()
+{
+    if (!m_removal)
+        return false;
+    const Removal removal = *std::exchange(m_removal, std::nullopt);
+    m_undoTimer.stop();
+    m_model.setRemoved(QString());
+    // The clip goes back as it was stored: its id, pin, shortcut, title and image file.
+    const Result<Store::Added> added = m_store.add(removal.clip, std::nullopt);
+    if (!added) {
+        Log::write(u"undo failed: " + added.error().text);
+        m_store.removeFiles(removal.removed);
+        return true;
+    }
+    // The same content copied again meanwhile holds its own file: the one kept goes.
+    if (added.value().clip.id != removal.clip.id)
+        m_store.removeFiles(removal.removed);
+    m_store.removeFiles(added.value().removed);
+    Log::write(u"restored " + removal.clip.summary());
+    return true;
+}
+
+void Island::finishRemoval()
+{
+    m_undoTimer.stop();
+    if (!m_removal)
+        return;
+    m_store.removeFiles(std::exchange(m_removal, std::nullopt)->removed);
+    m_model.setRemoved(QString());
 }
 
 bool Island::handleKey(const QKeyEvent &event)
@@ -271,8 +328,23 @@ bool Island::handleKey(const QKeyEvent &event)
             }
         }
     }
+    const QLineEdit *field = m_view->searchField();
     return IslandKeys::handle(m_model, event.key(), event.modifiers(),
-                              {.paste = [this](const Clip &clip) { paste(clip); }, .close = [this] { close(); }});
+                              {
+                                  .paste = [this](const Clip &clip) { paste(clip); },
+                                  .close = [this] { close(); },
+                                  .copy = [this](const Clip &clip) { copy(clip); },
+                                  .togglePin = [this](const Clip &clip) { togglePin(clip); },
+                                  .enqueue = [this](const Clip &clip) {
+                                      if (m_callbacks.enqueue)
+                                          m_callbacks.enqueue(clip);
+                                  },
+                                  .remove = [this](const Clip &clip) { remove(clip); },
+                                  .undo = [this] { return undoRemove(); },
+                                  .menu = [this](int row) { m_view->openRowMenu(row); },
+                              },
+                              {.textAfterCursor = field->cursorPosition() < field->text().size(),
+                               .hasSelection = field->hasSelectedText()});
 }
 
 bool Island::eventFilter(QObject *watched, QEvent *event)
@@ -283,7 +355,7 @@ bool Island::eventFilter(QObject *watched, QEvent *event)
         return handleKey(*static_cast<QKeyEvent *>(event));
     // A click on the island gives it the keyboard, as a click on any window would.
     if (event->type() == QEvent::MouseButtonPress && !m_model.keyboard()) {
-        m_hover.setKeyFromHover(false);
+        m_hover.takenByUser();
         takeKeyboard();
     }
     return false;

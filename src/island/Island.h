@@ -36,6 +36,8 @@ public:
     // grab, until its key is let go) holds it.
     static constexpr int keyboardRetryMs = 15;
     static constexpr int keyboardAttempts = 100;
+    // How long a removed clip can be brought back (its image file is kept that long).
+    static constexpr int undoMs = 5000;
 
     Island(Store &store, Monitor &monitor, QObject *parent = nullptr, const DelayedTaskFactory &tasks = timerTasks());
     ~Island() override;
@@ -58,13 +60,17 @@ public:
     void showClosedPanelIfUseful();
     bool hoverEnabled() const;
 
-    // A pick: the clip on the clipboard, the island closed, then the paste into the user's app
-    // (or only the copy).
-    void paste(const Clip &clip);
-    void copy(const Clip &clip);
+    // A pick of a row: the clip, read whole, on the clipboard, the island closed, then the
+    // paste into the user's app (or only the copy). A clip gone meanwhile only closes.
+    void paste(const Clip &shown);
+    void copy(const Clip &shown);
 
     // The keys of the open island; true when the key was used.
     bool handleKey(const QKeyEvent &event);
+
+    // Brings back the clip removed last, whole (files and all), within undoMs of its
+    // removal; false when there is none.
+    bool undoRemove();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -78,7 +84,9 @@ private:
     // What every pick does to the island: it closes and stays closed under the pointer.
     void pick();
     void togglePin(const Clip &clip);
-    void remove(const Clip &clip);
+    void remove(const Clip &shown);
+    // The last removal can no longer be undone: its files go.
+    void finishRemoval();
     void readAgents();
     bool isOwnWindow(quint64 window) const;
 
@@ -90,6 +98,12 @@ private:
     std::unique_ptr<IslandPanel> m_panel;
     IslandHover m_hover;
     QRect m_closedFrame; // where the closed island sits, in screen coordinates
+    struct Removal {
+        Clip clip;            // as it was stored
+        QList<Clip> removed;  // whose files wait
+    };
+    std::optional<Removal> m_removal;
+    QTimer m_undoTimer;
     QTimer m_keyboardRetry;
     int m_attemptsLeft = 0;
     bool m_grabbed = false;

@@ -16,4 +16,6 @@ struct IslandActions {
     std::function<void()> clearQueue;
     std::function<void()> openLibrary;
     std::function<void(const Clip &, const VelvixLink::Agent &)> sendToAgent;
+    // Brings back the clip just removed.
+    std::function<void()> undoRemove;
 };

@@ -14,10 +14,8 @@ void IslandHover::pointerEntered()
     if (!m_island.hoverTakesKeyboard())
         return;
     m_keyboardWork->schedule(keyboardDelayMs, [this] {
-        if (m_island.expanded() && !m_island.hasKeyboard()) {
-            m_keyFromHover = true;
+        if (m_island.expanded() && !m_island.hasKeyboard())
             m_island.takeKeyboard();
-        }
     });
 }
 
@@ -25,9 +23,10 @@ void IslandHover::pointerLeft()
 {
     m_suppressHover = false;
     m_keyboardWork->cancel();
-    // Taken by a click or the shortcut, or searched in: the user is working in it.
-    if (!m_island.hasKeyboard() || (m_keyFromHover && !m_island.isSearching()))
-        schedule(closeDelayMs, m_island.close);
+    // Taken by the user, or searched in: the user is working in it.
+    if (m_takenByUser || m_island.isSearching())
+        return;
+    schedule(closeDelayMs, m_island.close);
 }
 
 void IslandHover::picked()
@@ -41,9 +40,16 @@ void IslandHover::cancelPending()
     m_pending->cancel();
 }
 
-void IslandHover::cancelKeyboard()
+void IslandHover::takenByUser()
+{
+    m_takenByUser = true;
+    m_pending->cancel();
+}
+
+void IslandHover::closed()
 {
     m_keyboardWork->cancel();
+    m_takenByUser = false;
 }
 
 void IslandHover::schedule(int delayMs, std::function<void()> work)

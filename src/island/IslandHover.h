@@ -7,9 +7,10 @@
 
 // The pointer's side of the island: resting on the closed island opens it after 0.12 s and,
 // when the user allows it, takes the keyboard 1 s after entering; leaving closes it after
-// 0.35 s unless the keyboard was taken by a click or the shortcut or a search was typed.
-// Re-entering in time cancels the close. After a pick, hovering opens nothing until the
-// pointer has left once. At most one open-or-close and one keyboard taking are pending.
+// 0.35 s unless the user took it (the shortcut, the menu or a click, even while the keyboard
+// is still on its way) or typed a search. Re-entering in time cancels the close. After a
+// pick, hovering opens nothing until the pointer has left once. At most one open-or-close
+// and one keyboard taking are pending.
 class IslandHover {
 public:
     static constexpr int openDelayMs = 120;
@@ -37,12 +38,11 @@ public:
     void picked();
     // Drops the pending open or close (an opening or closing by other means).
     void cancelPending();
-    // Drops the pending keyboard taking (the island closed).
-    void cancelKeyboard();
-
-    // Whether the island holds the keyboard because the pointer rested on it.
-    bool keyFromHover() const { return m_keyFromHover; }
-    void setKeyFromHover(bool fromHover) { m_keyFromHover = fromHover; }
+    // The user opened the island or clicked it: the pointer's crossings no longer close it
+    // (an island opening under a resting pointer sees it come and go as its outline grows).
+    void takenByUser();
+    // The island closed: no keyboard taking pending, and the next opening starts afresh.
+    void closed();
 
 private:
     void schedule(int delayMs, std::function<void()> work);
@@ -51,5 +51,5 @@ private:
     std::unique_ptr<DelayedTask> m_pending;
     std::unique_ptr<DelayedTask> m_keyboardWork;
     bool m_suppressHover = false;
-    bool m_keyFromHover = false;
+    bool m_takenByUser = false;
 };

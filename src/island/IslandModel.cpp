@@ -4,16 +4,48 @@
 
 #include <algorithm>
 
+namespace {
+
+Store::Query previews(const QString &search, int limit)
+{
+    Store::Query query;
+    query.search = search;
+    query.limit = limit;
+    query.preview = IslandModel::previewLength;
+    return query;
+}
+
+} // namespace
+
 IslandModel::IslandModel(Store &store, QObject *parent) : QObject(parent), m_store(store)
 {
-    m_observation = m_store.observe(Store::recentRequest(rowCount), [this](const Result<QList<Clip>> &recent) {
-        if (!recent) {
-            Log::write(u"recent clips: " + recent.error().text);
-            return;
-        }
-        m_recent = recent.value();
-        refresh();
-    });
+    m_observation = m_store.observe(Store::request(previews(QString(), rowCount)),
+                                    [this](const Result<QList<Clip>> &recent) { setRecent(recent); });
+}
+
+void IslandModel::setRecent(const Result<QList<Clip>> &recent)
+{
+    if (!recent) {
+        Log::write(u"recent clips: " + recent.error().text);
+        return;
+    }
+    m_recent = recent.value();
+    refresh();
+}
+
+void IslandModel::reload()
+{
+    setRecent(m_store.list(previews(QString(), rowCount)));
+}
+
+std::optional<Clip> IslandModel::whole(const Clip &shown) const
+{
+    const Result<std::optional<Clip>> stored = m_store.clip(shown.id);
+    if (!stored) {
+        Log::write(u"clip: " + stored.error().text);
+        return std::nullopt;
+    }
+    return stored.value();
 }
 
 template <typename T>
@@ -32,6 +64,7 @@ void IslandModel::setCanPaste(bool canPaste) { assign(m_canPaste, canPaste); }
 void IslandModel::setKeyboard(bool keyboard) { assign(m_keyboard, keyboard); }
 void IslandModel::setQueued(int queued) { assign(m_queued, queued); }
 void IslandModel::setAgents(const QList<VelvixLink::Agent> &agents) { assign(m_agents, agents); }
+void IslandModel::setRemoved(const QString &removed) { assign(m_removed, removed); }
 
 void IslandModel::setQuery(const QString &query)
 {
@@ -61,7 +94,34 @@ void IslandModel::setSelection(int selection)
     if (selection == m_selection)
         return;
     m_selection = selection;
+    showSelection();
     emit selectionChanged();
+}
+
+void IslandModel::setFirstShown(int row)
+{
+    const int last = std::max(0, int(m_clips.size()) - rowCount);
+    row = std::clamp(row, 0, last);
+    if (row == m_firstShown)
+        return;
+    m_firstShown = row;
+    emit firstShownChanged();
+}
+
+void IslandModel::showSelection()
+{
+    if (m_selection < m_firstShown)
+        setFirstShown(m_selection);
+    else if (m_selection >= m_firstShown + rowCount)
+        setFirstShown(m_selection - rowCount + 1);
+}
+
+std::optional<Clip> IslandModel::shownClip(int place) const
+{
+    const int row = m_firstShown + place;
+    if (place < 0 || place >= rowCount || row >= m_clips.size())
+        return std::nullopt;
+    return m_clips.at(row);
 }
 
 std::optional<Clip> IslandModel::selectedClip() const
@@ -83,11 +143,13 @@ void IslandModel::refresh()
 {
     if (isSearching()) {
         // The query as typed: a trailing space ends the last word's prefix match.
-        const Result<QList<Clip>> found = m_store.search(m_query, rowCount);
+        const Result<QList<Clip>> found = m_store.list(previews(m_query, searchLimit));
         m_clips = found ? found.value() : QList<Clip>();
     } else {
         m_clips = m_recent;
     }
+    setFirstShown(m_firstShown); // kept within the rows
     emit clipsChanged();
     setSelection(std::max(0, std::min(m_selection, int(m_clips.size()) - 1)));
+    showSelection();
 }

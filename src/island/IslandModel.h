@@ -5,16 +5,23 @@
 
 #include <QObject>
 
-// What the open island shows: the search query, at most nine clips (the nine latest, pinned
-// first, or the matches of the query), the keyboard selection, the paste queue's length and
-// the terminal agents a clip may be sent to. Plain state with signals, no window. The nine
-// latest come from an observation of the store, which delivers after every commit of this
-// process; the app hands in the nine itself after another process changed the history.
+// What the open island shows: the search query, its clips (the nine latest, pinned first,
+// or up to fifty matches of the query, of which nine are in view at a time), the keyboard
+// selection, the paste queue's length and the terminal agents a clip may be sent to. Plain
+// state with signals, no window. The nine latest come from an observation of the store,
+// which delivers after every commit of this process; the app asks for them again after
+// another process changed the history.
+//
+// The clips are previews: a text (and text read in an image) holds at most previewLength
+// characters and no rich text, so a clip of megabytes costs the island no more than a
+// short one. whole() reads a clip as stored, for whatever hands the clip on.
 // Main thread only.
 class IslandModel : public QObject {
     Q_OBJECT
 public:
     static constexpr int rowCount = 9;
+    static constexpr int searchLimit = 50;
+    static constexpr int previewLength = 2000;
 
     // Starts observing the store's nine latest clips; the first result arrives at once.
     explicit IslandModel(Store &store, QObject *parent = nullptr);
@@ -37,6 +44,9 @@ public:
     void setQueued(int queued);
     const QList<VelvixLink::Agent> &agents() const { return m_agents; }
     void setAgents(const QList<VelvixLink::Agent> &agents);
+    // What the clip just removed reads like while it can be brought back; empty otherwise.
+    const QString &removed() const { return m_removed; }
+    void setRemoved(const QString &removed);
 
     const QString &query() const { return m_query; }
     // A different text resets the selection to the first row and refreshes the rows.
@@ -50,26 +60,38 @@ public:
     // The clip at the selection; none when the list is empty.
     std::optional<Clip> selectedClip() const;
     // Moves the selection by step, wrapping around at both ends; nothing on an empty list.
+    // The rows in view follow the selection.
     void moveSelection(int step);
 
-    const QList<Clip> &recent() const { return m_recent; }
-    // The nine latest, read by the app after another process changed the history; call
-    // refresh() afterwards.
-    void setRecent(const QList<Clip> &recent) { m_recent = recent; }
+    // The first of the (at most nine) rows in view; Ctrl+1 picks it.
+    int firstShown() const { return m_firstShown; }
+    void setFirstShown(int row);
+    // The clip in view at the place (0 for the first row in view); none past the rows.
+    std::optional<Clip> shownClip(int place) const;
+
+    // The clip as stored, whole (the rows hold previews); none when it is gone.
+    std::optional<Clip> whole(const Clip &shown) const;
+
+    // The nine latest read again (after another process changed the history), then refresh().
+    void reload();
     // The rows anew: the query's matches while searching, else the nine latest; the
     // selection kept within the rows.
     void refresh();
 
 signals:
-    // expanded, notch, canPaste, keyboard, queued, agents or the query changed.
+    // expanded, notch, canPaste, keyboard, queued, agents, removed or the query changed.
     void stateChanged();
     // The rows were read anew (they may be the same clips).
     void clipsChanged();
     void selectionChanged();
+    // The rows in view moved.
+    void firstShownChanged();
 
 private:
     template <typename T>
     void assign(T &field, const T &value);
+    void showSelection();
+    void setRecent(const Result<QList<Clip>> &recent);
 
     Store &m_store;
     bool m_expanded = false;
@@ -80,8 +102,10 @@ private:
     QString m_query;
     QList<Clip> m_clips;
     int m_selection = 0;
+    int m_firstShown = 0;
     int m_queued = 0;
     QList<VelvixLink::Agent> m_agents;
+    QString m_removed;
     QList<Clip> m_recent;
     Observation m_observation;
 };

@@ -1,21 +1,23 @@
 #include "IslandPanel.h"
 
 #include "IslandPlacement.h"
+#include "IslandStyle.h"
 
 #include <QEasingCurve>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int sideInset = 30;
-constexpr int bottomInset = 14;
 
 } // namespace
 
 IslandPanel::IslandPanel(QWidget *content, bool translucent)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                            Qt::X11BypassWindowManagerHint),
-      m_content(content)
+      m_content(content), m_openHeight(IslandPlacement::openSize.height())
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TranslucentBackground, translucent);
@@ -39,6 +41,15 @@ IslandPanel::IslandPanel(QWidget *content, bool translucent)
 void IslandPanel::setClosedSize(QSize size)
 {
     m_closedSize = size;
+    applyProgress();
+}
+
+void IslandPanel::setOpenHeight(int height)
+{
+    height = std::clamp(height, m_closedSize.height(), IslandPlacement::openSize.height());
+    if (height == m_openHeight)
+        return;
+    m_openHeight = height;
     applyProgress();
 }
 
@@ -70,7 +81,7 @@ void IslandPanel::setExpanded(bool expanded, bool animated)
 QRectF IslandPanel::islandRect() const
 {
     const QSizeF closed(m_closedSize);
-    const QSizeF open(IslandPlacement::openSize);
+    const QSizeF open(IslandPlacement::openSize.width(), m_openHeight);
     const QSizeF size = closed + (open - closed) * m_progress;
     return {(width() - size.width()) / 2, 0, size.width(), size.height()};
 }
@@ -111,7 +122,7 @@ void IslandPanel::paintEvent(QPaintEvent *)
     }
     const bool opaque = m_expanded || m_progress > 0 || m_opaqueWhenClosed;
     painter.setOpacity(opaque ? 1.0 : closedOpacity);
-    painter.fillPath(shape().path(islandRect()), Qt::black);
+    painter.fillPath(shape().path(islandRect()), IslandStyle::background());
 }
 
 void IslandPanel::enterEvent(QEnterEvent *)

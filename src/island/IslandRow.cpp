@@ -9,10 +9,12 @@
 #include "Thumbnails.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 #include <QToolTip>
 
 namespace {
@@ -26,15 +28,37 @@ Clip clipAt(const QModelIndex &index)
     return index.data(ClipListModel::ClipRole).value<Clip>();
 }
 
-// Draws text on one line, cut with "…" to the width; returns the width it took.
-qreal drawLine(QPainter *painter, const QRectF &area, const QString &text, const QFont &font, const QColor &color)
+// Draws text on one line, cut with "…" to the width; returns the width it took. The word
+// starts the query matches are drawn bold in the highlight colour.
+qreal drawLine(QPainter *painter, const QRectF &area, const QString &text, const QFont &font, const QColor &color,
+               const QString &query = {})
 {
     const QFontMetricsF metrics(font);
     const QString shown = metrics.elidedText(text, Qt::ElideRight, area.width());
     painter->setFont(font);
     painter->setPen(color);
-    painter->drawText(area, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shown);
-    return std::min(area.width(), metrics.horizontalAdvance(shown));
+    const QList<std::pair<qsizetype, qsizetype>> matches = ClipPreview::wordStartMatches(shown, query);
+    if (matches.isEmpty()) {
+        painter->drawText(area, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shown);
+        return std::min(area.width(), metrics.horizontalAdvance(shown));
+    }
+    QTextCharFormat matched;
+    matched.setFontWeight(QFont::Bold);
+    matched.setForeground(QApplication::palette().color(QPalette::Highlight));
+    QList<QTextLayout::FormatRange> formats;
+    for (const auto &[start, length] : matches)
+        formats.append({int(start), int(length), matched});
+    QTextLayout layout(shown, font, painter->device());
+    layout.setFormats(formats);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setNumColumns(int(shown.size()));
+    layout.endLayout();
+    painter->save();
+    painter->setClipRect(area); // bold letters are a little wider
+    layout.draw(painter, QPointF(area.left(), area.center().y() - line.height() / 2));
+    painter->restore();
+    return std::min(area.width(), line.naturalTextWidth());
 }
 
 } // namespace
@@ -42,6 +66,16 @@ qreal drawLine(QPainter *painter, const QRectF &area, const QString &text, const
 IslandRow::IslandRow(const IslandModel &model, const IslandActions &actions, QObject *parent)
     : QStyledItemDelegate(parent), m_model(model), m_actions(actions)
 {
+}
+
+QString IslandRow::toolTip(const Clip &clip, const Geometry &g, QPointF position)
+{
+    if (g.pinButton.contains(position))
+        return clip.pinned ? u"Unpin (Ctrl+P)"_qs : u"Pin (Ctrl+P)"_qs;
+    if (g.removeButton.contains(position))
+        return u"Remove from Snipwell (Delete; Ctrl+Z brings it back)"_qs;
+    return u"Click or Return to paste\nCtrl+C copies without pasting\nCtrl+P pins, Ctrl+Q adds to the paste queue\n"
+           u"Delete removes, Ctrl+Z brings it back\nMenu key or Shift+F10: more"_qs;
 }
 
 IslandRow::Geometry IslandRow::geometry(const QRect &row)
@@ -77,12 +111,13 @@ void IslandRow::paint(QPainter *painter, const QStyleOptionViewItem &option, con
     if (selected || hover) {
         QPainterPath background;
         background.addRoundedRect(QRectF(option.rect), 7, 7);
-        painter->fillPath(background, IslandStyle::white(selected ? 0.18 : 0.11));
+        painter->fillPath(background, IslandStyle::faded(selected ? 0.18 : 0.11));
     }
 
     painter->setFont(IslandStyle::monospacedCaption());
-    painter->setPen(IslandStyle::gray);
-    painter->drawText(g.number, Qt::AlignCenter, QString::number(index.row() + 1));
+    painter->setPen(IslandStyle::secondary());
+    // Numbered within the rows in view: the number is the Ctrl+digit that picks the row.
+    painter->drawText(g.number, Qt::AlignCenter, QString::number(index.row() - m_model.firstShown() + 1));
 
     if (const QIcon icon = AppIcons::icon(clip.sourceBundleID); !icon.isNull())
         icon.paint(painter, g.icon.toRect());
@@ -115,17 +150,18 @@ void IslandRow::paint(QPainter *painter, const QStyleOptionViewItem &option, con
             used = shown.width() + 8;
         }
         used += drawLine(painter, preview.adjusted(used, 0, 0, 0), ClipPreview::imageCaption(clip),
-                         IslandStyle::body(), IslandStyle::gray);
+                         IslandStyle::body(), IslandStyle::secondary());
     } else {
-        used = drawLine(painter, preview, ClipPreview::line(clip), IslandStyle::body(), IslandStyle::text);
+        used = drawLine(painter, preview, ClipPreview::line(clip), IslandStyle::body(), IslandStyle::foreground(),
+                        m_model.isSearching() ? m_model.query() : QString());
     }
     if (!detail.isEmpty()) {
         const QRectF detailArea(preview.left() + used + spacing, content.top(), detailWidth, content.height());
-        drawLine(painter, detailArea, detail, detailFont, IslandStyle::gray);
+        drawLine(painter, detailArea, detail, detailFont, IslandStyle::secondary());
     }
 
     if (hover) {
-        const QColor buttonColor = IslandStyle::white(0.8);
+        const QColor buttonColor = IslandStyle::faded(0.8);
         const int symbolSize = 12;
         auto drawButton = [&](const QRectF &box, const QString &symbol) {
             const QPixmap pixmap = Symbols::pixmap(symbol, buttonColor, symbolSize, dpr);
@@ -135,7 +171,7 @@ void IslandRow::paint(QPainter *painter, const QStyleOptionViewItem &option, con
         drawButton(g.removeButton, u"xmark"_qs);
     } else if (clip.pinned) {
         const int symbolSize = 10;
-        const QPixmap pin = Symbols::pixmap(u"pin-fill"_qs, IslandStyle::gray, symbolSize, dpr);
+        const QPixmap pin = Symbols::pixmap(u"pin-fill"_qs, IslandStyle::secondary(), symbolSize, dpr);
         painter->drawPixmap(QPointF(g.removeButton.center().x() - symbolSize / 2.0,
                                     g.removeButton.center().y() - symbolSize / 2.0),
                             pin);
@@ -168,16 +204,6 @@ bool IslandRow::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QSty
 {
     if (event->type() != QEvent::ToolTip)
         return QStyledItemDelegate::helpEvent(event, view, option, index);
-    const Geometry g = geometry(option.rect);
-    QString tip;
-    if (g.pinButton.contains(event->pos()))
-        tip = clipAt(index).pinned ? u"Unpin"_qs : u"Pin"_qs;
-    else if (g.removeButton.contains(event->pos()))
-        tip = u"Remove from Snipwell"_qs;
-    if (tip.isEmpty()) {
-        QToolTip::hideText();
-        return true;
-    }
-    QToolTip::showText(event->globalPos(), tip, view);
+    QToolTip::showText(event->globalPos(), toolTip(clipAt(index), geometry(option.rect), event->pos()), view);
     return true;
 }

@@ -9,7 +9,8 @@ class IslandModel;
 // Paints one clip of the island: its number, the icon of the app it came from, a one-line
 // preview (an image's thumbnail and grey caption), the terminal pane it came from and, under
 // the pointer, the pin and remove buttons (else a small pin for a pinned clip). A click on
-// the row pastes the clip; the two buttons pin or remove it.
+// the row pastes the clip; the two buttons pin or remove it. Its tooltip names the keys that
+// do the same.
 class IslandRow : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -33,6 +34,8 @@ public:
         QRectF removeButton;
     };
     static Geometry geometry(const QRect &row);
+    // The tooltip at the position in the row: the button's name, else the row's keys.
+    static QString toolTip(const Clip &clip, const Geometry &geometry, QPointF position);
 
 private:
     const IslandModel &m_model;

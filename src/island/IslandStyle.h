@@ -4,9 +4,12 @@
 #include <QColor>
 #include <QFont>
 #include <QFontDatabase>
+#include <QPalette>
 
-// The island's look: white and grey on black, the system font at the sizes of the body,
-// captions and small captions, the fixed-width system font for the row numbers.
+// The windows' look: the system font at the sizes of the body, captions and small captions,
+// the fixed-width system font for the row numbers. The island takes its colours from the
+// desktop's palette, light or dark (background(), foreground(), faded(), secondary()); the
+// fixed white and grey are for what is drawn on dark surfaces elsewhere.
 namespace IslandStyle {
 
 inline const QColor text{255, 255, 255};
@@ -15,6 +18,18 @@ inline QColor white(qreal opacity)
 {
     return QColor::fromRgbF(1, 1, 1, float(opacity));
 }
+
+inline QColor background() { return QApplication::palette().color(QPalette::Window); }
+inline QColor foreground() { return QApplication::palette().color(QPalette::WindowText); }
+// The foreground at the opacity: hover and selection fills, buttons' symbols.
+inline QColor faded(qreal opacity)
+{
+    QColor color = foreground();
+    color.setAlphaF(float(opacity));
+    return color;
+}
+// Hints, numbers, captions and the search field's placeholder.
+inline QColor secondary() { return faded(0.6); }
 
 inline QFont sized(QFont font, qreal scale)
 {

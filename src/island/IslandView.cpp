@@ -14,6 +14,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -22,7 +23,7 @@ namespace {
 QLabel *symbolLabel(const QString &symbol, int size, QWidget *parent)
 {
     auto *label = new QLabel(parent);
-    label->setPixmap(Symbols::pixmap(symbol, IslandStyle::gray, size, parent->devicePixelRatioF()));
+    label->setPixmap(Symbols::pixmap(symbol, IslandStyle::secondary(), size, parent->devicePixelRatioF()));
     return label;
 }
 
@@ -30,6 +31,32 @@ QString css(const QColor &color)
 {
     return u"rgba(" + QString::number(color.red()) + u',' + QString::number(color.green()) + u',' +
            QString::number(color.blue()) + u',' + QString::number(color.alphaF(), 'f', 2) + u')';
+}
+
+// A line of caption text under the search bar with a small text button at its end (the
+// queue's Clear, a removal's Undo), after a symbol when one is named.
+QWidget *captionLine(const QString &symbol, const QString &buttonText, QLabel *&text, QPushButton *&button,
+                     QWidget *parent)
+{
+    auto *line = new QWidget(parent);
+    auto *row = new QHBoxLayout(line);
+    row->setContentsMargins(6, 0, 6, 0);
+    row->setSpacing(8);
+    if (!symbol.isEmpty())
+        row->addWidget(symbolLabel(symbol, 12, parent));
+    text = new QLabel(line);
+    text->setFont(IslandStyle::caption());
+    text->setStyleSheet(u"color: " + css(IslandStyle::secondary()));
+    row->addWidget(text, 1);
+    button = new QPushButton(buttonText, line);
+    button->setFlat(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setFont(IslandStyle::caption());
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(u"QPushButton { color: " + css(IslandStyle::faded(0.8)) +
+                          u"; border: none; background: transparent; padding: 0 2px; }");
+    row->addWidget(button);
+    return line;
 }
 
 } // namespace
@@ -48,7 +75,7 @@ IslandView::IslandView(IslandModel &model, IslandActions actions, QWidget *paren
 
     auto *bar = new QFrame(this);
     bar->setObjectName(u"searchBar"_qs);
-    bar->setStyleSheet(u"#searchBar { background: " + css(IslandStyle::white(0.09)) + u"; border-radius: 9px; }");
+    bar->setStyleSheet(u"#searchBar { background: " + css(IslandStyle::faded(0.09)) + u"; border-radius: 9px; }");
     auto *barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(10, 6, 10, 6);
     barRow->setSpacing(8);
@@ -56,56 +83,50 @@ IslandView::IslandView(IslandModel &model, IslandActions actions, QWidget *paren
     m_search = new QLineEdit(bar);
     m_search->setFrame(false);
     m_search->setPlaceholderText(u"Search your stash"_qs);
-    m_search->setStyleSheet(u"QLineEdit { background: transparent; color: white; border: none; "
-                            u"selection-background-color: " + css(IslandStyle::white(0.3)) + u"; }");
+    m_search->setStyleSheet(u"QLineEdit { background: transparent; color: " + css(IslandStyle::foreground()) + u"; border: none; "
+                            u"selection-background-color: " + css(IslandStyle::faded(0.3)) + u"; }");
     QPalette fieldPalette = m_search->palette();
-    fieldPalette.setColor(QPalette::PlaceholderText, IslandStyle::gray);
-    fieldPalette.setColor(QPalette::Text, IslandStyle::text);
+    fieldPalette.setColor(QPalette::PlaceholderText, IslandStyle::secondary());
+    fieldPalette.setColor(QPalette::Text, IslandStyle::foreground());
     m_search->setPalette(fieldPalette);
     barRow->addWidget(m_search, 1);
     m_hint = new QLabel(bar);
     m_hint->setFont(IslandStyle::smallCaption());
-    m_hint->setStyleSheet(u"color: " + IslandStyle::gray.name());
+    m_hint->setStyleSheet(u"color: " + css(IslandStyle::secondary()));
     barRow->addWidget(m_hint);
     m_libraryButton = new QToolButton(bar);
     m_libraryButton->setAutoRaise(true);
     m_libraryButton->setFocusPolicy(Qt::NoFocus);
-    m_libraryButton->setIcon(QIcon(Symbols::pixmap(u"stack"_qs, IslandStyle::gray, 14, devicePixelRatioF())));
+    m_libraryButton->setIcon(QIcon(Symbols::pixmap(u"stack"_qs, IslandStyle::secondary(), 14, devicePixelRatioF())));
     m_libraryButton->setStyleSheet(u"QToolButton { border: none; background: transparent; }"_qs);
     connect(m_libraryButton, &QToolButton::clicked, this, [this] { m_actions.openLibrary(); });
     barRow->addWidget(m_libraryButton);
     column->addWidget(bar);
 
-    m_queue = new QWidget(this);
-    auto *queueRow = new QHBoxLayout(m_queue);
-    queueRow->setContentsMargins(6, 0, 6, 0);
-    queueRow->setSpacing(8);
-    queueRow->addWidget(symbolLabel(u"numbered-list"_qs, 12, this));
-    m_queueText = new QLabel(m_queue);
-    m_queueText->setFont(IslandStyle::caption());
-    m_queueText->setStyleSheet(u"color: " + IslandStyle::gray.name());
-    queueRow->addWidget(m_queueText, 1);
-    auto *clear = new QPushButton(u"Clear"_qs, m_queue);
-    clear->setFlat(true);
-    clear->setFocusPolicy(Qt::NoFocus);
-    clear->setFont(IslandStyle::caption());
-    clear->setCursor(Qt::PointingHandCursor);
-    clear->setStyleSheet(u"QPushButton { color: " + css(IslandStyle::white(0.8)) +
-                         u"; border: none; background: transparent; padding: 0 2px; }");
+    QPushButton *clear = nullptr;
+    m_queue = captionLine(u"numbered-list"_qs, u"Clear"_qs, m_queueText, clear, this);
     connect(clear, &QPushButton::clicked, this, [this] { m_actions.clearQueue(); });
-    queueRow->addWidget(clear);
     column->addWidget(m_queue);
 
+    QPushButton *undo = nullptr;
+    m_undo = captionLine(QString(), u"Undo"_qs, m_undoText, undo, this);
+    undo->setToolTip(u"Bring the clip back (Ctrl+Z)"_qs);
+    connect(undo, &QPushButton::clicked, this, [this] { m_actions.undoRemove(); });
+    column->addWidget(m_undo);
+
     m_empty = new QLabel(this);
-    m_empty->setStyleSheet(u"color: " + IslandStyle::gray.name() + u"; margin-left: 6px; margin-top: 2px;");
+    m_empty->setStyleSheet(u"color: " + css(IslandStyle::secondary()) + u"; margin-left: 6px;");
+    m_empty->setFixedHeight(IslandRow::height);
     column->addWidget(m_empty);
 
+    m_clips->setWholeClip([this](const Clip &shown) { return m_model.whole(shown); });
     m_list = new QListView(this);
     m_list->setModel(m_clips);
     m_list->setItemDelegate(m_row);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setMouseTracking(true);
@@ -117,12 +138,17 @@ IslandView::IslandView(IslandModel &model, IslandActions actions, QWidget *paren
     m_list->setStyleSheet(u"QListView { background: transparent; }"_qs);
     m_list->viewport()->setAutoFillBackground(false);
     connect(m_list, &QListView::customContextMenuRequested, this, &IslandView::showMenu);
-    column->addWidget(m_list, 1);
+    // The wheel scrolls the rows in view too; Ctrl+1 then picks the first of them.
+    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { m_model.setFirstShown(m_list->indexAt(QPoint(1, 1)).row()); });
+    column->addWidget(m_list);
+    column->addStretch(1);
 
     connect(m_search, &QLineEdit::textEdited, &m_model, &IslandModel::setQuery);
     connect(&m_model, &IslandModel::stateChanged, this, &IslandView::showState);
     connect(&m_model, &IslandModel::clipsChanged, this, &IslandView::showClips);
     connect(&m_model, &IslandModel::selectionChanged, m_list->viewport(), qOverload<>(&QWidget::update));
+    connect(&m_model, &IslandModel::firstShownChanged, this, &IslandView::showFirstShown);
     connect(&Thumbnails::shared(), &Thumbnails::ready, m_list->viewport(), qOverload<>(&QWidget::update));
     showState();
     showClips();
@@ -136,6 +162,11 @@ QString IslandView::hint() const
 QString IslandView::queueLine() const
 {
     return m_queue->isVisibleTo(this) ? m_queueText->text() : QString();
+}
+
+QString IslandView::undoLine() const
+{
+    return m_undo->isVisibleTo(this) ? m_undoText->text() : QString();
 }
 
 QString IslandView::emptyText() const
@@ -152,6 +183,8 @@ void IslandView::showState()
     m_hint->setText(m_model.keyboard() ? u"Up/Down, Return to paste, Ctrl 1-9"_qs : clickHint);
     m_libraryButton->setToolTip(u"Open the Library (" +
                                 GlobalShortcuts::current(GlobalShortcut::library).plainName() + u")");
+    m_undo->setVisible(!m_model.removed().isEmpty());
+    m_undoText->setText(m_model.removed());
     m_queue->setVisible(m_model.queued() >= 1);
     m_queueText->setText(u"Paste queue: " + QString::number(m_model.queued()) + u" left, " +
                          GlobalShortcuts::current(GlobalShortcut::queue).plainName() + u" pastes the next");
@@ -165,22 +198,50 @@ void IslandView::showClips()
         m_clips->setClips(m_model.clips());
     m_empty->setVisible(m_model.clips().isEmpty());
     m_empty->setText(m_model.isSearching() ? u"No clips match"_qs : u"Nothing copied yet"_qs);
+    m_list->setVisible(!m_model.clips().isEmpty());
+    m_list->setFixedHeight(int(std::min(m_model.clips().size(), qsizetype(IslandModel::rowCount))) * IslandRow::height);
+    showFirstShown();
+    fitHeight();
+}
+
+void IslandView::showFirstShown()
+{
+    if (m_model.firstShown() < m_clips->rowCount())
+        m_list->scrollTo(m_clips->index(m_model.firstShown()), QAbstractItemView::PositionAtTop);
+    m_list->viewport()->update();
+}
+
+int IslandView::contentHeight() const
+{
+    return layout()->sizeHint().height();
+}
+
+void IslandView::fitHeight()
+{
+    if (const int height = contentHeight(); height != m_contentHeight) {
+        m_contentHeight = height;
+        emit contentHeightChanged(height);
+    }
 }
 
 std::unique_ptr<QMenu> IslandView::rowMenu(const Clip &clip)
 {
     auto menu = std::make_unique<QMenu>();
-    menu->addAction(u"Paste"_qs, this, [this, clip] { m_actions.paste(clip); });
-    menu->addAction(u"Copy"_qs, this, [this, clip] { m_actions.copy(clip); });
-    menu->addAction(clip.pinned ? u"Unpin"_qs : u"Pin"_qs, this, [this, clip] { m_actions.togglePin(clip); });
-    menu->addAction(u"Add to Paste Queue"_qs, this, [this, clip] { m_actions.enqueue(clip); });
+    // The keys shown beside the items are the island's own (see IslandKeys).
+    menu->addAction(u"Paste"_qs, this, [this, clip] { m_actions.paste(clip); })->setShortcut(Qt::Key_Return);
+    menu->addAction(u"Copy"_qs, this, [this, clip] { m_actions.copy(clip); })->setShortcut(QKeySequence::Copy);
+    menu->addAction(clip.pinned ? u"Unpin"_qs : u"Pin"_qs, this, [this, clip] { m_actions.togglePin(clip); })
+        ->setShortcut(Qt::CTRL | Qt::Key_P);
+    menu->addAction(u"Add to Paste Queue"_qs, this, [this, clip] { m_actions.enqueue(clip); })
+        ->setShortcut(Qt::CTRL | Qt::Key_Q);
     if (!m_model.agents().isEmpty() && clip.kind != Clip::Kind::image) {
         QMenu *agents = menu->addMenu(u"Send to Velvix Agent"_qs);
         for (const VelvixLink::Agent &agent : m_model.agents())
             agents->addAction(agent.title, this, [this, clip, agent] { m_actions.sendToAgent(clip, agent); });
     }
     menu->addSeparator();
-    menu->addAction(u"Remove from Snipwell"_qs, this, [this, clip] { m_actions.remove(clip); });
+    menu->addAction(u"Remove from Snipwell"_qs, this, [this, clip] { m_actions.remove(clip); })
+        ->setShortcut(Qt::Key_Delete);
     return menu;
 }
 
@@ -189,7 +250,22 @@ void IslandView::showMenu(const QPoint &position)
     const QModelIndex index = m_list->indexAt(position);
     if (!index.isValid())
         return;
-    const std::unique_ptr<QMenu> menu = rowMenu(index.data(ClipListModel::ClipRole).value<Clip>());
-    menu->exec(m_list->viewport()->mapToGlobal(position));
+    execMenu(index.data(ClipListModel::ClipRole).value<Clip>(), m_list->viewport()->mapToGlobal(position));
+}
+
+void IslandView::openRowMenu(int row)
+{
+    if (row < 0 || row >= m_clips->rowCount())
+        return;
+    const QModelIndex index = m_clips->index(row);
+    m_list->scrollTo(index);
+    const QRect rect = m_list->visualRect(index);
+    execMenu(m_clips->clips().at(row), m_list->viewport()->mapToGlobal(QPoint(rect.left() + 40, rect.bottom())));
+}
+
+void IslandView::execMenu(const Clip &clip, const QPoint &globalPosition)
+{
+    const std::unique_ptr<QMenu> menu = rowMenu(clip);
+    menu->exec(globalPosition);
     emit menuClosed();
 }

@@ -1,6 +1,9 @@
 // The island end to end: the real app on a private Xvfb with openbox, xdotool typing as a
 // user would, and another program's line edit as the app the user works in.
 #include "TrayAppFixture.h"
+
+#include <QPoint>
+#include "paste/KeyCombo.h"
 #include "platform/linux/X11Workspace.h"
 
 namespace {
@@ -37,6 +40,23 @@ protected:
         }
         ASSERT_TRUE(shown) << "the island did not open";
         waitUntil([] { return false; }, 300);
+    }
+
+    // The shortcut as a person presses it: held for 120 ms, then whatever follows in the
+    // same breath (xdotool commands, e.g. typing), with nothing in between.
+    static bool pressShortcutThen(const QStringList &following = {})
+    {
+        return xdotool(QStringList{u"keydown"_qs, u"ctrl+super+v"_qs, u"sleep"_qs, u"0.12"_qs, u"keyup"_qs,
+                                   u"ctrl+super+v"_qs} +
+                       following);
+    }
+
+    // The app is up with its keys grabbed: the island opened and closed once.
+    void waitForTheShortcuts()
+    {
+        ASSERT_NO_FATAL_FAILURE(openIsland());
+        ASSERT_TRUE(xdotool({u"key"_qs, u"Escape"_qs}));
+        ASSERT_TRUE(waitUntil([] { return !islandShown(); }, 3000));
     }
 
     // The line edit's text, read until it is the expected one.
@@ -122,8 +142,8 @@ TEST_F(IslandTest, aClickElsewhereClosesTheIslandAndReachesItsWindow)
         << "the click reached the window it was aimed at: " << activeWindowName().toStdString();
 }
 
-// Guards against: an invisible hover area that never reports the pointer (Xvfb has no
-// compositor), or an island that stays after the pointer left.
+// Guards against: a hover area that never notices the pointer (Xvfb has no compositor, so
+// nothing is drawn there), or an island that stays after the pointer left.
 TEST_F(IslandTest, restingThePointerAtTheTopOpensTheIslandWhenHoverIsOn)
 {
     writePreferences({{u"islandOpensOnHover"_qs, true}, {u"hoverWithoutNotch"_qs, true}});
@@ -131,12 +151,118 @@ TEST_F(IslandTest, restingThePointerAtTheTopOpensTheIslandWhenHoverIsOn)
     ASSERT_TRUE(xdotool({u"mousemove"_qs, u"640"_qs, u"700"_qs}));
     ASSERT_FALSE(islandShown()) << "nothing is drawn while it is closed";
 
-    ASSERT_TRUE(xdotool({u"mousemove"_qs, u"640"_qs, u"8"_qs}));
+    // Moved as a mouse moves it (a warp of the pointer is no movement of the mouse).
+    ASSERT_TRUE(xdotool({u"mousemove_relative"_qs, u"--"_qs, u"0"_qs, u"-692"_qs}));
     EXPECT_TRUE(waitUntil(islandShown, 3000)) << "resting at the top centre opens the island";
     EXPECT_EQ(activeWindowName(), "paste target");
 
     ASSERT_TRUE(xdotool({u"mousemove"_qs, u"640"_qs, u"700"_qs}));
     EXPECT_TRUE(waitUntil([] { return !islandShown(); }, 3000)) << "leaving closes it";
-    ASSERT_TRUE(xdotool({u"mousemove"_qs, u"600"_qs, u"10"_qs}));
+    ASSERT_TRUE(xdotool({u"mousemove_relative"_qs, u"--"_qs, u"-40"_qs, u"-690"_qs}));
     EXPECT_TRUE(waitUntil(islandShown, 3000)) << "and it opens again";
+}
+
+// Guards against: an island that opens under a resting pointer and closes again by itself
+// (its mask growing over the pointer looked like the pointer coming and going), leaving
+// the typing to the app underneath.
+TEST_F(IslandTest, theShortcutOpensTheIslandWhereverThePointerRests)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithHistory({u"apple pie recipe"_qs, u"banana bread"_qs, u"cherry tart"_qs}));
+    ASSERT_NO_FATAL_FAILURE(waitForTheShortcuts());
+    // The open island spans 326-954 x 0-372 on this 1280 x 800 screen: its middle, its lower
+    // part, near its edge, and outside it.
+    const QList<QPoint> spots{{640, 200}, {800, 300}, {400, 120}, {640, 600}};
+    QByteArray expected;
+    for (const QPoint spot : spots) {
+        SCOPED_TRACE(QStringLiteral("pointer at %1,%2").arg(spot.x()).arg(spot.y()).toStdString());
+        ASSERT_TRUE(xdotool({u"mousemove"_qs, u"--sync"_qs, QString::number(spot.x()), QString::number(spot.y())}));
+        ASSERT_TRUE(pressShortcutThen());
+        ASSERT_TRUE(waitUntil(islandShown, 3000)) << "the island opens";
+        waitUntil([] { return false; }, 1000);
+        ASSERT_TRUE(islandShown()) << "and stays open";
+        ASSERT_TRUE(xdotool({u"type"_qs, u"--delay"_qs, u"30"_qs, u"banana"_qs}));
+        waitUntil([] { return false; }, 300);
+        ASSERT_TRUE(xdotool({u"key"_qs, u"Return"_qs}));
+        expected += "banana bread";
+        EXPECT_TRUE(targetShows(expected)) << "the letters went to the island: " << m_shown.toStdString();
+        EXPECT_TRUE(waitUntil([] { return !islandShown(); }, 3000));
+    }
+}
+
+// Guards against: letters typed as the shortcut is let go that are lost, or that reach the
+// app underneath while the island waits for the keyboard.
+TEST_F(IslandTest, lettersTypedRightAfterTheShortcutGoToTheSearchField)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithHistory({u"apple pie recipe"_qs, u"banana bread"_qs, u"cherry tart"_qs}));
+    ASSERT_NO_FATAL_FAILURE(waitForTheShortcuts());
+    QByteArray expected;
+    for (const QString &word : {u"apple"_qs, u"cherry"_qs, u"banana"_qs}) {
+        ASSERT_TRUE(pressShortcutThen({u"type"_qs, u"--delay"_qs, u"1"_qs, word}));
+        ASSERT_TRUE(waitUntil(islandShown, 3000));
+        waitUntil([] { return false; }, 300);
+        ASSERT_TRUE(xdotool({u"key"_qs, u"Return"_qs}));
+        expected += word == u"apple" ? "apple pie recipe" : word == u"cherry" ? "cherry tart" : "banana bread";
+        EXPECT_TRUE(targetShows(expected)) << "every letter reached the island's search and none the app: "
+                                           << m_shown.toStdString();
+        EXPECT_TRUE(waitUntil([] { return !islandShown(); }, 3000));
+    }
+}
+
+// Guards against: the island's keyboard grab swallowing the app's other shortcuts.
+TEST_F(IslandTest, everyShortcutStillActsWhileTheIslandHoldsTheKeyboard)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        addToHistory({textClip(u"own key"_qs, 3), textClip(u"second latest"_qs, 2), textClip(u"latest"_qs, 1)}));
+    {
+        // Ctrl+Alt+K pastes "own key".
+        std::unique_ptr<Store> store = std::move(Store::open(m_home.path() + u"/.local/share/Snipwell", 5000)).value();
+        const QList<Clip> clips = store->recent(10).value();
+        const auto own = std::find_if(clips.cbegin(), clips.cend(), [](const Clip &c) { return c.text == u"own key"; });
+        ASSERT_NE(own, clips.cend());
+        const KeyCombo ctrlAltK{40, KeyCombo::command | KeyCombo::option};
+        ASSERT_TRUE(store->setShortcut(own->id, ctrlAltK.storage()).ok());
+        // Pinned, it is the island's first row: the island's second row is "latest", while
+        // quick paste 2 is the second latest copy.
+        ASSERT_TRUE(store->setPinned(own->id, true).ok());
+    }
+    startApp();
+    ASSERT_NO_FATAL_FAILURE(startPasteTarget(m_target));
+    ASSERT_NO_FATAL_FAILURE(waitForTheShortcuts());
+
+    openIsland();
+    ASSERT_TRUE(xdotool({u"key"_qs, u"ctrl+super+2"_qs}));
+    EXPECT_TRUE(waitUntil([] { return !islandShown(); }, 3000)) << "quick paste closes the island";
+    EXPECT_TRUE(targetShows("second latest")) << "and pastes the second latest: " << m_shown.toStdString();
+
+    openIsland();
+    ASSERT_TRUE(xdotool({u"key"_qs, u"ctrl+alt+k"_qs}));
+    EXPECT_TRUE(waitUntil([] { return !islandShown(); }, 3000)) << "a clip's own shortcut closes the island";
+    EXPECT_TRUE(targetShows("second latestown key")) << m_shown.toStdString();
+
+    openIsland();
+    ASSERT_TRUE(xdotool({u"key"_qs, u"ctrl+super+l"_qs}));
+    EXPECT_TRUE(waitUntil([] { return !islandShown(); }, 3000)) << "the Library's shortcut closes the island";
+    EXPECT_TRUE(waitUntil([] {
+        return xdotool({u"search"_qs, u"--onlyvisible"_qs, u"--name"_qs, u"^Snipwell Library$"_qs});
+    }, 5000)) << "and opens the Library";
+}
+
+// Guards against: the invisible strip that notices the pointer at the top (no compositor)
+// taking the clicks meant for the window under it.
+TEST_F(IslandTest, aClickThroughTheHoverStripReachesTheWindowUnderIt)
+{
+    writePreferences({{u"islandOpensOnHover"_qs, true}, {u"hoverWithoutNotch"_qs, true}});
+    ASSERT_NO_FATAL_FAILURE(startWithHistory({u"first"_qs}));
+    ASSERT_NO_FATAL_FAILURE(startPasteTarget(m_other, u"other window"_qs));
+    const QString other = QString::fromUtf8(xdotoolOutput({u"search"_qs, u"--name"_qs, u"^other window$"_qs}));
+    ASSERT_FALSE(other.isEmpty());
+    // Its title bar lies under the strip (540-740 x 0-24 on this screen).
+    ASSERT_TRUE(xdotool({u"windowmove"_qs, u"--sync"_qs, other.split(u'\n').first(), u"480"_qs, u"0"_qs}));
+    ASSERT_TRUE(xdotool({u"windowactivate"_qs, u"--sync"_qs,
+                         QString::fromUtf8(xdotoolOutput({u"search"_qs, u"--name"_qs, u"^paste target$"_qs}))}));
+    ASSERT_EQ(activeWindowName(), "paste target");
+
+    ASSERT_TRUE(xdotool({u"mousemove"_qs, u"--sync"_qs, u"600"_qs, u"8"_qs, u"click"_qs, u"1"_qs}));
+    EXPECT_TRUE(waitUntil([] { return activeWindowName() == "other window"; }, 3000))
+        << "the click reached the window under the strip: " << activeWindowName().toStdString();
 }

@@ -90,16 +90,19 @@ protected:
 
 } // namespace
 
+// Guards against: delays changed from what people are used to (the island opens 0.12 s after
+// the pointer rests on it and closes 0.35 s after it leaves); the times are written out here
+// on purpose.
 TEST_F(IslandHoverTest, restingOpensAfterTheDelayAndLeavingClosesAfterItsOwn)
 {
     hover.pointerEntered();
-    clock.advance(IslandHover::openDelayMs - 1);
+    clock.advance(119);
     EXPECT_FALSE(expanded);
     clock.advance(1);
     EXPECT_TRUE(expanded);
 
     hover.pointerLeft();
-    clock.advance(IslandHover::closeDelayMs - 1);
+    clock.advance(349);
     EXPECT_TRUE(expanded);
     clock.advance(1);
     EXPECT_FALSE(expanded);
@@ -139,11 +142,10 @@ TEST_F(IslandHoverTest, aLongerRestTakesTheKeyboardWhenAllowed)
 {
     hoverTakesKeyboard = true;
     hover.pointerEntered();
-    clock.advance(IslandHover::keyboardDelayMs - 1);
+    clock.advance(999); // a second after entering, written out as above
     EXPECT_FALSE(keyboard);
     clock.advance(1);
     EXPECT_TRUE(keyboard);
-    EXPECT_TRUE(hover.keyFromHover());
 
     // Taken by hovering and nothing typed: leaving still closes.
     hover.pointerLeft();
@@ -161,26 +163,37 @@ TEST_F(IslandHoverTest, leavingBeforeTheKeyboardIsTakenCancelsTheTaking)
     EXPECT_FALSE(keyboard);
 }
 
-// Guards against: the island closing under the user's hands while they work in it.
+// Guards against: the island closing under the user's hands while they work in it, and an
+// island opened by the shortcut under a resting pointer closing again by itself (the pointer
+// seems to come and go while its outline grows, before the keyboard is taken).
 TEST_F(IslandHoverTest, leavingKeepsAnIslandInUseOpen)
 {
     const struct {
         const char *name;
-        bool fromHover;
+        bool hoverOn;
+        bool takenByUser;
+        bool keyboard;
         bool searching;
         bool staysOpen;
     } cases[] = {
-        {"keyboard taken by a click or the shortcut", false, false, true},
-        {"keyboard taken by hovering, then a search typed", true, true, true},
-        {"keyboard taken by hovering, nothing typed", true, false, false},
+        {"opened by the shortcut, keyboard still on its way", true, true, false, false, true},
+        {"opened by the shortcut with hovering off, keyboard on its way", false, true, false, false, true},
+        {"keyboard taken by a click or the shortcut", true, true, true, false, true},
+        {"keyboard taken by hovering, then a search typed", true, false, true, true, true},
+        {"keyboard taken by hovering, nothing typed", true, false, true, false, false},
+        {"opened by hovering", true, false, false, false, false},
     };
     for (const auto &c : cases) {
+        hoverEnabled = c.hoverOn;
         expanded = true;
-        keyboard = true;
+        keyboard = c.keyboard;
         searching = c.searching;
-        hover.setKeyFromHover(c.fromHover);
+        hover.closed(); // a fresh opening
+        if (c.takenByUser)
+            hover.takenByUser();
+        hover.pointerEntered();
         hover.pointerLeft();
-        clock.advance(IslandHover::closeDelayMs);
+        clock.advance(1000);
         EXPECT_EQ(expanded, c.staysOpen) << c.name;
     }
 }

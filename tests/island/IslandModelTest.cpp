@@ -31,9 +31,10 @@ protected:
     // The key table with handlers that record what they did.
     bool key(IslandModel &model, int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        return IslandKeys::handle(model, qtKey, modifiers,
-                                  {.paste = [this](const Clip &clip) { pasted.append(clip.text.value_or(QString())); },
-                                   .close = [this] { ++closed; }});
+        IslandKeys::Handlers handlers;
+        handlers.paste = [this](const Clip &clip) { pasted.append(clip.text.value_or(QString())); };
+        handlers.close = [this] { ++closed; };
+        return IslandKeys::handle(model, qtKey, modifiers, handlers);
     }
 
     QStringList pasted;
@@ -243,4 +244,144 @@ TEST_F(IslandModelTest, draggingOutHandsOverWhatOtherAppsTake)
     EXPECT_EQ(ClipPreview::dragData(image, store().blobsDirectory())->data(u"image/png"_qs), png);
     const QList<QUrl> urls = ClipPreview::dragData(files, store().blobsDirectory())->urls();
     EXPECT_EQ(urls, QList<QUrl>{QUrl::fromLocalFile(u"/tmp/a.txt"_qs)}) << "the first file only";
+}
+
+// Guards against: a search stopped at nine matches, Down wrapping to the top after the ninth,
+// and Ctrl+digits that pick rows no longer in view.
+TEST_F(IslandModelTest, aSearchGoesOnPastNineAndDigitsPickTheRowsInView)
+{
+    for (int i = 1; i <= 60; ++i)
+        addText(u"match " + QString::number(i));
+    addText(u"other"_qs);
+    IslandModel model(store());
+    ASSERT_EQ(model.clips().size(), IslandModel::rowCount) << "without a search: the nine latest";
+
+    model.setQuery(u"match"_qs);
+    ASSERT_EQ(model.clips().size(), 50) << "a search lists up to fifty";
+    for (int i = 0; i < 9; ++i)
+        key(model, Qt::Key_Down);
+    EXPECT_EQ(model.selection(), 9) << "Down past the ninth goes on";
+    EXPECT_EQ(model.firstShown(), 1) << "the rows in view follow";
+    key(model, Qt::Key_1, Qt::ControlModifier);
+    key(model, Qt::Key_9, Qt::ControlModifier);
+    EXPECT_EQ(pasted, (QStringList{u"match 59"_qs, u"match 51"_qs})) << "numbered within the rows in view";
+
+    key(model, Qt::Key_Up);
+    key(model, Qt::Key_Up);
+    EXPECT_EQ(model.firstShown(), 1) << "Up within the view scrolls nothing";
+    for (int i = 0; i < 7; ++i)
+        key(model, Qt::Key_Up);
+    EXPECT_EQ(model.selection(), 0);
+    EXPECT_EQ(model.firstShown(), 0);
+    key(model, Qt::Key_Up);
+    EXPECT_EQ(model.selection(), 49) << "Up on the first wraps to the last of the fifty";
+    EXPECT_EQ(model.firstShown(), 41);
+
+    model.setQuery(u"match 6"_qs); // "match 6" and "match 60"
+    EXPECT_EQ(model.firstShown(), 0) << "a new search starts at the top";
+    model.setFirstShown(40);
+    EXPECT_EQ(model.firstShown(), 0) << "never past the rows there are";
+}
+
+// Guards against: the island holding (and its rows shaping) whole texts of megabytes: nine
+// such clips froze it for tens of seconds. The rows hold previews; a pick still hands on the
+// whole text.
+TEST_F(IslandModelTest, bigTextsAreHeldAsPreviewsAndPickedWhole)
+{
+    const QString line = u"word "_qs.repeated(20) + u'\n';
+    const QString big = line.repeated(2'000); // 200 KB: a hundred times the preview
+    for (int i = 0; i < 9; ++i)
+        addText(QString::number(i) + big);
+    IslandModel model(store());
+    ASSERT_EQ(model.clips().size(), 9);
+    for (const Clip &clip : model.clips()) {
+        EXPECT_LE(clip.text.value_or(QString()).size(), IslandModel::previewLength);
+        EXPECT_FALSE(clip.rtf);
+        EXPECT_LE(ClipPreview::line(clip).size(), ClipPreview::lineLength) << "what a row elides";
+    }
+    model.setQuery(u"word"_qs);
+    ASSERT_EQ(model.clips().size(), 9);
+    EXPECT_LE(model.clips().first().text->size(), IslandModel::previewLength) << "search results too";
+
+    const std::optional<Clip> whole = model.whole(model.clips().first());
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->text, u'8' + big);
+}
+
+// Guards against: keys on the selected clip that act on another clip, or that take Delete and
+// Ctrl+C from a search field that needs them.
+TEST_F(IslandModelTest, rowKeysActOnTheSelectedClip)
+{
+    addClips(3); // rows: clip 3, clip 2, clip 1
+    const IslandKeys::Field editing{.textAfterCursor = true, .hasSelection = false};
+    const IslandKeys::Field selecting{.textAfterCursor = false, .hasSelection = true};
+    const struct {
+        const char *name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        IslandKeys::Field field;
+        bool undoable;
+        bool used;
+        QString done;
+    } cases[] = {
+        {"delete removes", Qt::Key_Delete, Qt::NoModifier, {}, false, true, u"remove clip 2"_qs},
+        {"delete with text after the cursor edits", Qt::Key_Delete, Qt::NoModifier, editing, false, false, {}},
+        {"delete with selected text edits", Qt::Key_Delete, Qt::NoModifier, selecting, false, false, {}},
+        {"ctrl+p pins", Qt::Key_P, Qt::ControlModifier, {}, false, true, u"pin clip 2"_qs},
+        {"ctrl+q queues", Qt::Key_Q, Qt::ControlModifier, {}, false, true, u"queue clip 2"_qs},
+        {"ctrl+c copies", Qt::Key_C, Qt::ControlModifier, editing, false, true, u"copy clip 2"_qs},
+        {"ctrl+c with selected text copies that text", Qt::Key_C, Qt::ControlModifier, selecting, false, false, {}},
+        {"the menu key opens the row's menu", Qt::Key_Menu, Qt::NoModifier, {}, false, true, u"menu 1"_qs},
+        {"shift+f10 opens it too", Qt::Key_F10, Qt::ShiftModifier, {}, false, true, u"menu 1"_qs},
+        {"f10 alone goes on", Qt::Key_F10, Qt::NoModifier, {}, false, false, {}},
+        {"ctrl+z brings back a removal", Qt::Key_Z, Qt::ControlModifier, {}, true, true, u"undo"_qs},
+        {"ctrl+z with nothing removed is the field's", Qt::Key_Z, Qt::ControlModifier, {}, false, false, {}},
+        {"p alone is typed", Qt::Key_P, Qt::NoModifier, {}, false, false, {}},
+    };
+    for (const auto &c : cases) {
+        IslandModel model(store());
+        model.setSelection(1);
+        QStringList done;
+        auto record = [&](const QString &verb) {
+            return [&done, verb](const Clip &clip) { done.append(verb + u' ' + clip.text.value_or(QString())); };
+        };
+        const IslandKeys::Handlers handlers{
+            .paste = record(u"paste"_qs),
+            .close = [&] { done.append(u"close"_qs); },
+            .copy = record(u"copy"_qs),
+            .togglePin = record(u"pin"_qs),
+            .enqueue = record(u"queue"_qs),
+            .remove = record(u"remove"_qs),
+            .undo = [&] {
+                if (c.undoable)
+                    done.append(u"undo"_qs);
+                return c.undoable;
+            },
+            .menu = [&](int row) { done.append(u"menu " + QString::number(row)); },
+        };
+        EXPECT_EQ(IslandKeys::handle(model, c.key, c.modifiers, handlers, c.field), c.used) << c.name;
+        EXPECT_EQ(done, c.done.isEmpty() ? QStringList() : QStringList{c.done}) << c.name;
+    }
+}
+
+// Guards against: highlights inside words (the search matches word starts only), or
+// highlights that miss a second word of the query.
+TEST_F(IslandModelTest, matchedWordStartsForHighlighting)
+{
+    using Matches = QList<std::pair<qsizetype, qsizetype>>;
+    const struct {
+        const char *name;
+        QString line;
+        QString query;
+        Matches matches;
+    } cases[] = {
+        {"a word start, any case", u"Apple pie"_qs, u"app"_qs, {{0, 3}}},
+        {"inside a word is no match", u"pineapple"_qs, u"app"_qs, {}},
+        {"after punctuation, every time", u"re-apply, APPLE"_qs, u"app"_qs, {{3, 3}, {10, 3}}},
+        {"each word of the query", u"one two"_qs, u"tw  on"_qs, {{0, 2}, {4, 2}}},
+        {"the longest word wins", u"abcdef"_qs, u"a abc"_qs, {{0, 3}}},
+        {"no query", u"anything"_qs, u"  "_qs, {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ClipPreview::wordStartMatches(c.line, c.query), c.matches) << c.name;
 }

@@ -2,7 +2,9 @@
 // texts it shows, the row menu, the caches, and a pick from the controller.
 #include "island/AppIcons.h"
 #include "island/Island.h"
+#include "island/IslandModel.h"
 #include "island/IslandPanel.h"
+#include "island/IslandRow.h"
 #include "island/IslandView.h"
 #include "island/Thumbnails.h"
 #include "capture/Monitor.h"
@@ -19,11 +21,15 @@
 #include "../store/StoreFixture.h"
 #include "TestEnvironment.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QKeyEvent>
 #include <QGuiApplication>
+#include <QListView>
 #include <QMenu>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTest>
 
 namespace {
 
@@ -78,6 +84,7 @@ protected:
         .clearQueue = [] {},
         .openLibrary = [] {},
         .sendToAgent = [](const Clip &, const VelvixLink::Agent &) {},
+        .undoRemove = [] {},
     };
 };
 
@@ -336,4 +343,116 @@ TEST_F(IslandViewTest, withACompositorTheNearlyTransparentIslandCatchesThePointe
     EXPECT_TRUE(island.panel()->isVisible());
     EXPECT_TRUE(island.panel()->testAttribute(Qt::WA_TranslucentBackground));
     EXPECT_FALSE(m_panelHost.hoverArea());
+}
+
+// Guards against: a row whose pin and remove places are swapped, or a click on its text that
+// does not paste. The places are where the row draws its buttons: remove at the right edge,
+// pin to its left.
+TEST_F(IslandViewTest, aRowsButtonsAndTextDoWhatTheyShow)
+{
+    addText(u"only"_qs);
+    QStringList done;
+    IslandActions actions = m_actions;
+    actions.paste = [&](const Clip &) { done.append(u"paste"_qs); };
+    actions.togglePin = [&](const Clip &) { done.append(u"pin"_qs); };
+    actions.remove = [&](const Clip &) { done.append(u"remove"_qs); };
+    IslandModel model(store());
+    IslandView view(model, actions);
+    view.resize(568, 358);
+    view.show();
+    QListView *list = view.list();
+    const QRect row = list->visualRect(list->model()->index(0, 0));
+    ASSERT_FALSE(row.isEmpty());
+    const struct {
+        const char *name;
+        int x;
+        QString action;
+    } cases[] = {
+        {"the rightmost button removes", row.right() - 15, u"remove"_qs},
+        {"the button left of it pins", row.right() - 38, u"pin"_qs},
+        {"the text pastes", row.left() + 120, u"paste"_qs},
+        {"the number pastes", row.left() + 10, u"paste"_qs},
+    };
+    for (const auto &c : cases) {
+        done.clear();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(c.x, row.center().y()));
+        EXPECT_EQ(done, QStringList{c.action}) << c.name;
+    }
+}
+
+// Guards against: a panel of fixed height with one row in it, or rows cut off.
+TEST_F(IslandViewTest, theHeightFollowsTheRowsShown)
+{
+    IslandModel model(store());
+    IslandView view(model, m_actions);
+    view.resize(568, 358);
+    const int empty = view.contentHeight();
+    addText(u"one"_qs);
+    ASSERT_TRUE(waitUntil([&] { return model.clips().size() == 1; }, 2000));
+    const int one = view.contentHeight();
+    EXPECT_EQ(one, empty) << "the empty list's message is one row high";
+    for (int i = 0; i < 12; ++i)
+        addText(u"more " + QString::number(i));
+    ASSERT_TRUE(waitUntil([&] { return model.clips().size() == 9; }, 2000));
+    EXPECT_EQ(view.contentHeight(), one + 8 * IslandRow::height) << "nine rows in view";
+    model.setQuery(u"nothing like this"_qs);
+    EXPECT_EQ(view.contentHeight(), one) << "No clips match";
+    model.setQueued(2);
+    EXPECT_GT(view.contentHeight(), one) << "the queue line adds its height";
+
+    model.setQueued(0);
+    model.setQuery(QString());
+    Island island(store(), *m_monitor);
+    island.open(true);
+    EXPECT_TRUE(waitUntil([&] {
+        return qRound(island.panel()->islandRect().height()) == island.view()->contentHeight() + IslandPanel::bottomInset;
+    }, 2000)) << "the open island is drawn as high as its content";
+}
+
+// Guards against: a removal from the island that cannot be taken back, or an undo that
+// brings back less than was there (the image file, the pin, the id).
+TEST_F(IslandViewTest, deleteRemovesAndCtrlZBringsTheClipBackWhole)
+{
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(QImage(4, 3, QImage::Format_RGB32).save(&buffer, "PNG"));
+    }
+    const Clip image = add(imageClip(png), png);
+    ASSERT_TRUE(store().setPinned(image.id, true).ok());
+    addText(u"text"_qs);
+    const QString file = *store().imagePath(image);
+    ASSERT_TRUE(QFile::exists(file));
+
+    Island island(store(), *m_monitor);
+    island.open(true);
+    ASSERT_EQ(island.model().selectedClip()->id, image.id) << "pinned first";
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    EXPECT_TRUE(island.handleKey(del));
+    EXPECT_FALSE(store().clip(image.id).value()) << "removed";
+    EXPECT_TRUE(QFile::exists(file)) << "its file waits while it can come back";
+    EXPECT_EQ(island.view()->undoLine(), u"Removed \u201cImage 4 x 3\u201d");
+    EXPECT_TRUE(island.model().expanded()) << "the island stays open";
+
+    QKeyEvent undo(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(island.handleKey(undo));
+    const std::optional<Clip> back = store().clip(image.id).value();
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->pinned);
+    EXPECT_EQ(back->imageFile, image.imageFile);
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_EQ(island.view()->undoLine(), QString());
+    EXPECT_FALSE(island.handleKey(undo)) << "nothing more to bring back: Ctrl+Z is the field's";
+
+    // Removed again, then another removal: the first can no longer come back, its file goes.
+    ASSERT_TRUE(waitUntil([&] { return island.model().clips().size() == 2; }, 2000));
+    island.model().setSelection(0);
+    EXPECT_TRUE(island.handleKey(del));
+    ASSERT_TRUE(waitUntil([&] { return island.model().clips().size() == 1; }, 2000));
+    island.model().setSelection(0);
+    EXPECT_TRUE(island.handleKey(del));
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_TRUE(island.handleKey(undo));
+    EXPECT_EQ(texts(store().recent(10)), QStringList{u"text"_qs}) << "only the last removal comes back";
 }

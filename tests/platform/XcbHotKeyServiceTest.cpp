@@ -3,7 +3,9 @@
 #include "TestEnvironment.h"
 #include "platform/linux/XcbHotKeyService.h"
 
+#include <QKeyEvent>
 #include <QProcess>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -99,7 +101,7 @@ TEST_F(XcbHotKeyServiceTest, aCombinationHeldElsewhereIsRefused)
     platform::HotKeyService::Handle handle = 0, other = 0;
     ASSERT_EQ(m_service.registerHotKey(keyV, ctrlSuper, 1, handle), 0);
 
-    XcbHotKeyService otherClient;
+    XcbHotKeyService otherClient(XcbHotKeyService::Connection::own);
     EXPECT_EQ(otherClient.registerHotKey(keyV, ctrlSuper, 7, other), XcbHotKeyService::refusedStatus);
     EXPECT_EQ(m_service.registerHotKey(keyV, ctrlSuper, 9, other), XcbHotKeyService::refusedStatus)
         << "this program's own combination";
@@ -148,4 +150,57 @@ TEST_F(XcbHotKeyServiceTest, aKeyboardWithoutNumLockStillGetsThePlainGrab)
     m_service.unregisterHotKey(before);
     m_service.unregisterHotKey(after);
     ASSERT_TRUE(setLayout(u"us"_qs)); // restores the modifier mapping
+}
+
+namespace {
+
+// A window of this program that counts the keys it gets.
+class KeyWindow : public QWindow {
+public:
+    KeyWindow()
+    {
+        setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+        setGeometry(100, 100, 200, 100);
+    }
+    QString typed;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override { typed += event->text(); }
+};
+
+} // namespace
+
+// Guards against: a window of the app that cannot take the keyboard while the shortcut that
+// opened it is still held (the letters typed as it is let go went to another app), and
+// shortcuts that die while a window of the app holds the keyboard.
+TEST_F(XcbHotKeyServiceTest, theAppsWindowTakesTheKeyboardAtOnceAndShortcutsStillArrive)
+{
+    platform::HotKeyService::Handle island = 0, queue = 0;
+    ASSERT_EQ(m_service.registerHotKey(keyV, ctrlSuper, 1, island), 0);
+    ASSERT_EQ(m_service.registerHotKey(keyN, ctrlSuper, 2, queue), 0);
+    KeyWindow window;
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return window.isExposed(); }, 3000));
+
+    bool grabbedWhileHeld = false;
+    m_service.setPressHandler([&](int id) {
+        m_pressed.append(id);
+        if (id == 1)
+            grabbedWhileHeld = window.setKeyboardGrabEnabled(true);
+    });
+    m_pressed.clear();
+    // Held, and the letters typed the moment it is let go; this process answers meanwhile,
+    // as the app would.
+    QProcess user;
+    user.start(u"xdotool"_qs, {u"keydown"_qs, u"ctrl+super+v"_qs, u"sleep"_qs, u"0.3"_qs, u"keyup"_qs,
+                               u"ctrl+super+v"_qs, u"type"_qs, u"--delay"_qs, u"1"_qs, u"abc"_qs});
+    EXPECT_TRUE(waitUntil([&] { return window.typed == u"abc"; }, 3000)) << window.typed.toStdString();
+    ASSERT_TRUE(waitUntil([&] { return user.state() == QProcess::NotRunning; }, 3000));
+    EXPECT_TRUE(grabbedWhileHeld);
+
+    EXPECT_EQ(pressAndCollect(u"ctrl+super+n"_qs), QList<int>{2}) << "a shortcut while the window holds the keyboard";
+    EXPECT_EQ(window.typed, u"abc"_qs) << "and the window does not get it as a key";
+    window.setKeyboardGrabEnabled(false);
+    m_service.unregisterHotKey(island);
+    m_service.unregisterHotKey(queue);
 }

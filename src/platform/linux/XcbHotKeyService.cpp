@@ -2,6 +2,8 @@
 
 #include "MacKeyCodes.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QSocketNotifier>
 
 #include <xcb/xcb.h>
@@ -31,14 +33,32 @@ using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
 } // namespace
 
-XcbHotKeyService::XcbHotKeyService()
+XcbHotKeyService::XcbHotKeyService(Connection connection)
 {
-    m_connection = xcb_connect(nullptr, nullptr);
+    if (connection == Connection::application && qGuiApp) {
+        if (const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+            m_connection = x11->connection();
+    }
+    if (!m_connection) {
+        m_connection = xcb_connect(nullptr, nullptr);
+        m_ownConnection = true;
+    }
     if (xcb_connection_has_error(m_connection))
         return;
     m_symbols = xcb_key_symbols_alloc(m_connection);
     m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
     readModifierMapping();
+    if (!m_ownConnection) {
+        const char name[] = "XKEYBOARD";
+        Reply<xcb_query_extension_reply_t> xkb(
+            xcb_query_extension_reply(m_connection, xcb_query_extension(m_connection, sizeof name - 1, name), nullptr),
+            &std::free);
+        if (xkb && xkb->present)
+            m_xkbFirstEvent = xkb->first_event;
+        // The application reads its connection: its events pass through here first.
+        QCoreApplication::instance()->installNativeEventFilter(this);
+        return;
+    }
     m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read);
     QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] { readEvents(); });
 }
@@ -46,13 +66,15 @@ XcbHotKeyService::XcbHotKeyService()
 XcbHotKeyService::~XcbHotKeyService()
 {
     m_notifier.reset();
+    if (!m_ownConnection && QCoreApplication::instance())
+        QCoreApplication::instance()->removeNativeEventFilter(this);
     if (m_symbols) {
         for (const Grab &grab : std::as_const(m_grabs))
             ungrab(grab);
         xcb_flush(m_connection);
         xcb_key_symbols_free(m_symbols);
     }
-    if (m_connection)
+    if (m_connection && m_ownConnection)
         xcb_disconnect(m_connection);
 }
 
@@ -121,7 +143,8 @@ int XcbHotKeyService::grab(Grab &grab)
     if (status != 0)
         ungrab(grab); // the variants that were granted
     // Waiting for the replies may have queued events the socket will not announce again.
-    QMetaObject::invokeMethod(m_notifier.get(), [this] { readEvents(); }, Qt::QueuedConnection);
+    if (m_notifier)
+        QMetaObject::invokeMethod(m_notifier.get(), [this] { readEvents(); }, Qt::QueuedConnection);
     return status;
 }
 
@@ -201,38 +224,59 @@ void XcbHotKeyService::readEvents()
 {
     while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
         Reply<xcb_generic_event_t> owned(event, &std::free);
-        switch (event->response_type & 0x7f) {
-        case XCB_KEY_PRESS: {
-            const auto *press = reinterpret_cast<xcb_key_press_event_t *>(event);
-            pressed(press->detail, press->state, press->time);
-            break;
-        }
-        case XCB_KEY_RELEASE: {
-            const auto *release = reinterpret_cast<xcb_key_release_event_t *>(event);
-            m_lastReleasedKey = release->detail;
-            m_lastReleaseTime = release->time;
-            break;
-        }
-        case XCB_MAPPING_NOTIFY:
-            if (reinterpret_cast<xcb_mapping_notify_event_t *>(event)->request != XCB_MAPPING_POINTER)
-                regrabAll();
-            break;
-        default:
-            break;
-        }
+        handleEvent(event);
     }
 }
 
-void XcbHotKeyService::pressed(quint8 xKeyCode, quint16 state, quint32 time)
+bool XcbHotKeyService::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
 {
-    if (xKeyCode == m_lastReleasedKey && time == m_lastReleaseTime)
-        return; // key repeat
+    return eventType == "xcb_generic_event_t" && handleEvent(static_cast<const xcb_generic_event_t *>(message));
+}
+
+bool XcbHotKeyService::handleEvent(const xcb_generic_event_t *event)
+{
+    switch (event->response_type & 0x7f) {
+    case XCB_KEY_PRESS: {
+        // On the application's connection a press may be aimed at one of its windows (the
+        // grabs report to their owner's windows, and a window holding the keyboard gets
+        // every key): a grabbed combination is the shortcut wherever it arrives.
+        const auto *press = reinterpret_cast<const xcb_key_press_event_t *>(event);
+        return pressed(press->detail, press->state, press->time);
+    }
+    case XCB_KEY_RELEASE: {
+        const auto *release = reinterpret_cast<const xcb_key_release_event_t *>(event);
+        m_lastReleasedKey = release->detail;
+        m_lastReleaseTime = release->time;
+        return false;
+    }
+    case XCB_MAPPING_NOTIFY:
+        if (reinterpret_cast<const xcb_mapping_notify_event_t *>(event)->request != XCB_MAPPING_POINTER)
+            regrabAll();
+        return false;
+    default:
+        break;
+    }
+    // The keyboard extension's new-keyboard (0) and map (1) notices; their kind is the
+    // event's second byte.
+    if (m_xkbFirstEvent != 0 && (event->response_type & 0x7f) == m_xkbFirstEvent) {
+        const quint8 kind = reinterpret_cast<const quint8 *>(event)[1];
+        if (kind == 0 || kind == 1)
+            regrabAll();
+    }
+    return false;
+}
+
+bool XcbHotKeyService::pressed(quint8 xKeyCode, quint16 state, quint32 time)
+{
     const quint16 modifiers = state & modifierStateMask & ~lockMasks();
     for (const Grab &grab : std::as_const(m_grabs)) {
-        if (grab.xKeyCode == xKeyCode && grab.xModifiers == modifiers) {
-            if (m_handler)
-                m_handler(grab.id);
-            return;
-        }
+        if (grab.xKeyCode != xKeyCode || grab.xModifiers != modifiers)
+            continue;
+        if (xKeyCode == m_lastReleasedKey && time == m_lastReleaseTime)
+            return true; // key repeat: still the shortcut's key, but no new press
+        if (m_handler)
+            m_handler(grab.id);
+        return true;
     }
+    return false;
 }

@@ -2,22 +2,35 @@
 
 #include "platform/HotKeyService.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QList>
 #include <QMap>
 
 #include <memory>
 
+#include <xcb/xcb.h>
+
 class QSocketNotifier;
-struct xcb_connection_t;
 struct _XCBKeySymbols;
 
 // Global shortcuts as passive key grabs on the root window. Each combination is grabbed
 // with and without Caps Lock and Num Lock, so those locks do not change what a shortcut
-// is. Presses arrive through the X connection's socket on the main thread; key repeat
-// while a shortcut is held counts once. When the keyboard mapping changes, every grab is
-// made again for the new modifier layout.
-class XcbHotKeyService : public platform::HotKeyService {
+// is. Presses arrive on the main thread; key repeat while a shortcut is held counts once.
+// When the keyboard mapping changes, every grab is made again for the new modifier layout.
+//
+// On the application's own X connection the grabs belong to the same X client as the
+// app's windows. That has two effects the app relies on: while a shortcut is held, a
+// window of the app can take the keyboard at once (X refuses that only to other
+// clients), so no key typed after the shortcut goes astray; and while a window of the app
+// holds the keyboard, a press of a grabbed combination that reaches that window is still
+// the shortcut (it is taken from the window and delivered by id).
+class XcbHotKeyService : public platform::HotKeyService, private QAbstractNativeEventFilter {
 public:
+    enum class Connection {
+        application, // the running QGuiApplication's, when it is on X; else an own one
+        own,         // a connection of its own, as another program would have
+    };
+
     // X's BadAccess: another client (or this program) holds the combination.
     static constexpr int refusedStatus = 10;
     // X's BadValue: the key code names no key this keyboard has.
@@ -25,8 +38,8 @@ public:
     // No X connection.
     static constexpr int noDisplayStatus = -1;
 
-    // Connects to $DISPLAY.
-    XcbHotKeyService();
+    // Uses the application's connection or connects to $DISPLAY.
+    explicit XcbHotKeyService(Connection connection = Connection::application);
     ~XcbHotKeyService() override;
     XcbHotKeyService(const XcbHotKeyService &) = delete;
     XcbHotKeyService &operator=(const XcbHotKeyService &) = delete;
@@ -49,12 +62,20 @@ private:
     void readModifierMapping();
     void regrabAll();
     void readEvents();
-    void pressed(quint8 xKeyCode, quint16 state, quint32 time);
+    // True when the event was a press of a grabbed combination (delivered, so taken).
+    bool handleEvent(const xcb_generic_event_t *event);
+    bool pressed(quint8 xKeyCode, quint16 state, quint32 time);
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
     quint16 lockMasks() const;
     // The lock states a combination is grabbed in: none, Caps Lock, Num Lock, both.
     QList<quint16> lockVariants() const;
 
     xcb_connection_t *m_connection = nullptr;
+    bool m_ownConnection = false;
+    // The first event code of the keyboard extension; 0 when absent. The application's
+    // connection uses that extension, and X then tells it of a new keyboard mapping in the
+    // extension's own events instead of the core one.
+    quint8 m_xkbFirstEvent = 0;
     _XCBKeySymbols *m_symbols = nullptr;
     quint32 m_root = 0;
     std::unique_ptr<QSocketNotifier> m_notifier;

@@ -52,32 +52,39 @@ XcbPanelHost::~XcbPanelHost()
 
 void XcbPanelHost::showHoverArea(const QRect &area, std::function<void(bool)> onCrossing)
 {
-    if (!m_notifier)
+    if (m_inputOpcode == 0)
         return;
     m_onCrossing = std::move(onCrossing);
-    if (m_hoverArea == 0) {
-        m_hoverArea = xcb_generate_id(m_connection);
-        const uint32_t values[] = {1, XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW};
-        xcb_create_window(m_connection, 0, m_hoverArea, m_root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                          XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
-    }
-    const uint32_t geometry[] = {uint32_t(area.x()), uint32_t(area.y()), uint32_t(std::max(1, area.width())),
-                                 uint32_t(std::max(1, area.height())), XCB_STACK_MODE_ABOVE};
-    xcb_configure_window(m_connection, m_hoverArea,
-                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
-                             XCB_CONFIG_WINDOW_HEIGHT | XCB_CONFIG_WINDOW_STACK_MODE,
-                         geometry);
-    xcb_map_window(m_connection, m_hoverArea);
-    xcb_flush(m_connection);
+    m_hoverArea = area;
+    m_pointerInArea = false;
+    selectRawEvents();
+    checkPointer(); // the pointer may rest there already
 }
 
 void XcbPanelHost::hideHoverArea()
 {
     m_onCrossing = nullptr;
-    if (m_hoverArea == 0)
+    m_hoverArea = QRect();
+    m_pointerInArea = false;
+    if (m_inputOpcode != 0)
+        selectRawEvents();
+}
+
+void XcbPanelHost::checkPointer()
+{
+    if (m_hoverArea.isEmpty() || !m_onCrossing)
         return;
-    xcb_unmap_window(m_connection, m_hoverArea);
-    xcb_flush(m_connection);
+    Reply<xcb_query_pointer_reply_t> pointer(
+        xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, m_root), nullptr), &std::free);
+    if (!pointer)
+        return;
+    const bool buttonHeld = pointer->mask & (XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3);
+    const bool inside = !buttonHeld && pointer->same_screen &&
+                        m_hoverArea.contains(QPoint(pointer->root_x, pointer->root_y));
+    if (inside == m_pointerInArea)
+        return;
+    m_pointerInArea = inside;
+    m_onCrossing(inside);
 }
 
 bool XcbPanelHost::hasCompositor() const
@@ -102,7 +109,7 @@ bool XcbPanelHost::watchPresses(std::function<void(quint64)> onPress)
     if (m_inputOpcode == 0)
         return false;
     m_onPress = std::move(onPress);
-    selectRawPresses(true);
+    selectRawEvents();
     return true;
 }
 
@@ -110,35 +117,38 @@ void XcbPanelHost::stopWatchingPresses()
 {
     m_onPress = nullptr;
     if (m_inputOpcode != 0)
-        selectRawPresses(false);
+        selectRawEvents();
 }
 
-void XcbPanelHost::selectRawPresses(bool select)
+void XcbPanelHost::selectRawEvents()
 {
+    uint32_t selected = 0;
+    if (m_onPress || !m_hoverArea.isEmpty())
+        selected |= XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS;
+    if (!m_hoverArea.isEmpty())
+        selected |= XCB_INPUT_XI_EVENT_MASK_RAW_MOTION | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE;
     struct {
         xcb_input_event_mask_t head;
         uint32_t mask;
-    } mask{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, select ? uint32_t(XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS) : 0u};
+    } mask{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, selected};
     xcb_input_xi_select_events(m_connection, m_root, 1, &mask.head);
     xcb_flush(m_connection);
 }
 
 void XcbPanelHost::readEvents()
 {
+    bool moved = false;
     while (xcb_generic_event_t *raw = xcb_poll_for_event(m_connection)) {
         const std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> event(raw, &std::free);
-        const quint8 type = event->response_type & 0x7f;
-        if (type == XCB_ENTER_NOTIFY || type == XCB_LEAVE_NOTIFY) {
-            // Crossings into and out of windows inside the area are no crossing of its edge.
-            const auto *crossing = reinterpret_cast<const xcb_enter_notify_event_t *>(event.get());
-            if (crossing->event == m_hoverArea && crossing->detail != XCB_NOTIFY_DETAIL_INFERIOR && m_onCrossing)
-                m_onCrossing(type == XCB_ENTER_NOTIFY);
-            continue;
-        }
-        if (type != XCB_GE_GENERIC)
+        if ((event->response_type & 0x7f) != XCB_GE_GENERIC)
             continue;
         const auto *generic = reinterpret_cast<const xcb_ge_generic_event_t *>(event.get());
-        if (generic->extension != m_inputOpcode || generic->event_type != XCB_INPUT_RAW_BUTTON_PRESS || !m_onPress)
+        if (generic->extension != m_inputOpcode)
+            continue;
+        // Motion and buttons: where the pointer is now, and whether a button is held, is
+        // asked once per batch.
+        moved = true;
+        if (generic->event_type != XCB_INPUT_RAW_BUTTON_PRESS || !m_onPress)
             continue;
         const auto *press = reinterpret_cast<const xcb_input_raw_button_press_event_t *>(event.get());
         if (press->detail >= firstWheelButton && press->detail <= lastWheelButton)
@@ -148,4 +158,6 @@ void XcbPanelHost::readEvents()
             xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, m_root), nullptr), &std::free);
         m_onPress(pointer ? pointer->child : 0);
     }
+    if (moved)
+        checkPointer();
 }

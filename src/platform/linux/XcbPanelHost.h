@@ -9,9 +9,11 @@ struct xcb_connection_t;
 
 // The floating panel's needs on X11, on a connection of its own: the compositor is the
 // owner of the _NET_WM_CM_S<screen> selection; presses are XInput2 raw button events on the
-// root window, which report a press without taking it from the window it is aimed at; the
-// hover area is an input-only window outside the window manager's care, which draws
-// nothing and reports the pointer's crossings.
+// root window, which report a press without taking it from the window it is aimed at. The
+// hover area is no window at all (a window there, even an input-only one, would take the
+// clicks meant for the windows under it): raw motion events on the root window say the
+// pointer moved, and the pointer's position then says whether it is in the area. A pointer
+// dragging with a button held is not resting there.
 class XcbPanelHost : public platform::PanelHost {
 public:
     // Connects to $DISPLAY.
@@ -27,8 +29,10 @@ public:
     void hideHoverArea() override;
 
 private:
-    void selectRawPresses(bool select);
+    // Raw button presses while presses are watched, raw motion while a hover area shows.
+    void selectRawEvents();
     void readEvents();
+    void checkPointer();
 
     xcb_connection_t *m_connection = nullptr;
     quint32 m_root = 0;
@@ -36,6 +40,7 @@ private:
     quint8 m_inputOpcode = 0; // 0: no XInput2 on this server
     std::unique_ptr<QSocketNotifier> m_notifier;
     std::function<void(quint64)> m_onPress;
-    quint32 m_hoverArea = 0; // an input-only window; 0 until first shown
+    QRect m_hoverArea; // empty while hidden
+    bool m_pointerInArea = false;
     std::function<void(bool)> m_onCrossing;
 };
