@@ -153,13 +153,15 @@ std::optional<QVariantMap> Defaults::readFile() const
 
 bool Defaults::syncLocked()
 {
-    const QString folder = QFileInfo(m_path).absolutePath();
-    if (!m_pending.isEmpty())
+    // Only a write takes the lock: both processes replace the file whole, by a rename.
+    std::optional<FolderLock> lock;
+    if (!m_pending.isEmpty()) {
+        const QString folder = QFileInfo(m_path).absolutePath();
         PrivateFiles::makeFolder(folder);
-    const FolderLock lock(folder);
-    if (!m_pending.isEmpty() && !lock.isLocked()) {
-        Log::write(u"preferences not written: the other Snipwell process held the file for over a second"_qs);
-        return false;
+        if (!lock.emplace(folder).isLocked()) {
+            Log::write(u"preferences not written: the other Snipwell process held the file for over a second"_qs);
+            return false;
+        }
     }
     const std::optional<QVariantMap> fromFile = readFile();
     if (fromFile) {
