@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QThread>
 
 #include <cerrno>
@@ -183,8 +184,8 @@ bool Defaults::syncLocked()
     }
     if (!writeFile(values))
         return false;
-    // As the other process will read them back: JSON's types.
-    m_fromFile = QJsonObject::fromVariantMap(values).toVariantMap();
+    // As written (a list of text stays a QStringList) until the file is next read.
+    m_fromFile = values;
     m_pending.clear();
     return true;
 }
@@ -228,9 +229,13 @@ void Defaults::keepFileAside() const
 
 void Defaults::noteChangesFromOutside(const QVariantMap &fromFile)
 {
+    // Compared as JSON: a QStringList this process wrote reads back as a QVariantList.
+    const auto differs = [](const QVariant &a, const QVariant &b) {
+        return QJsonValue::fromVariant(a) != QJsonValue::fromVariant(b);
+    };
     // Keys with a change of this process not yet written are this process's to decide.
     for (auto it = m_fromFile.cbegin(); it != m_fromFile.cend(); ++it) {
-        if (!m_pending.contains(it.key()) && fromFile.value(it.key()) != it.value())
+        if (!m_pending.contains(it.key()) && (!fromFile.contains(it.key()) || differs(fromFile.value(it.key()), it.value())))
             m_changedOutside.insert(it.key());
     }
     for (auto it = fromFile.cbegin(); it != fromFile.cend(); ++it) {
