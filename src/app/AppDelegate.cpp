@@ -70,8 +70,9 @@ bool AppDelegate::launch()
     QApplication::setWindowIcon(AppIcon::application());
     const platform::Services &services = platform::services();
     const QString version = QStringLiteral(SNIPWELL_VERSION);
-    Log::write(u"---- Snipwell " + version + u" on " + operatingSystemName() + u"; pasteboard access n/a" +
-               u"; paste permission " + (Paster::hasPermission() ? u"true"_qs : u"false"_qs));
+    Log::write(u"---- Snipwell " + version + u" on " + operatingSystemName() + u"; " +
+               (Paster::hasPermission() ? u"can paste (X display with XTEST)"_qs
+                                        : u"cannot paste (no X display with XTEST)"_qs));
 
     // Files of earlier versions were readable by every user of the machine.
     if (const int tightened = PrivateFiles::tighten({Store::defaultDirectory(), Paths::logDirectory(),
@@ -171,14 +172,14 @@ void AppDelegate::createLibrary()
                 },
             .remove =
                 [this](const QList<Clip> &clips) {
-                    for (const Clip &clip : clips) {
-                        const Result<QList<Clip>> removed = m_store->remove(clip.id);
-                        if (!removed) {
-                            Log::write(u"remove failed: " + removed.error().text);
-                            return;
-                        }
+                    QStringList ids;
+                    for (const Clip &clip : clips)
+                        ids << clip.id;
+                    const Result<QList<Clip>> removed = m_store->remove(ids);
+                    if (!removed)
+                        Log::write(u"remove failed: " + removed.error().text);
+                    else
                         m_store->removeFiles(removed.value());
-                    }
                 },
             .setShortcut =
                 [this](const Clip &clip, const std::optional<KeyCombo> &combo) {

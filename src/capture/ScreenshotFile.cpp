@@ -1,16 +1,11 @@
 #include "ScreenshotFile.h"
 
-#include "core/FileDescriptor.h"
+#include "core/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -58,33 +53,7 @@ Result<QByteArray> read(const QString &path, const QString &folder, qsizetype ma
     if (!file)
         return notRegular();
     // Swapped for a FIFO or a link since the look: not followed, and opening cannot block.
-    const FileDescriptor fd(::open(QFile::encodeName(*file).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
-    struct stat status {};
-    if (!fd.isValid() || ::fstat(fd.get(), &status) != 0)
-        return Error{QString::fromLocal8Bit(std::strerror(errno))};
-    if (!S_ISREG(status.st_mode))
-        return notRegular();
-    if (status.st_size > maxBytes)
-        return Error{u"larger than "_qs + QString::number(maxBytes) + u" bytes"};
-    QByteArray bytes(qsizetype(status.st_size) + 1, Qt::Uninitialized);
-    qsizetype filled = 0;
-    for (;;) {
-        if (filled == bytes.size()) {
-            if (bytes.size() > maxBytes)
-                return Error{u"larger than "_qs + QString::number(maxBytes) + u" bytes"};
-            bytes.resize(std::min(bytes.size() * 2, maxBytes + 1));
-        }
-        const ssize_t count = ::read(fd.get(), bytes.data() + filled, size_t(bytes.size() - filled));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            return Error{QString::fromLocal8Bit(std::strerror(errno))};
-        if (count == 0)
-            break;
-        filled += count;
-    }
-    bytes.truncate(filled);
-    return bytes;
+    return RegularFile::read(*file, maxBytes);
 }
 
 } // namespace ScreenshotFile

@@ -27,16 +27,42 @@ Screenshots::Screenshots(Store &store, std::function<void(const Clip &)> onSaved
     connect(&m_nextScan, &QTimer::timeout, this, &Screenshots::scan);
 }
 
-QString Screenshots::screenshotFolder()
+namespace {
+
+QString picturesFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+}
+
+// The closest folder at or above the path that exists; empty when none does.
+QString nearestExistingFolder(QString path)
+{
+    while (!path.isEmpty() && !QFileInfo(path).isDir()) {
+        const QString parent = QFileInfo(path).absolutePath();
+        if (parent == path)
+            return {};
+        path = parent;
+    }
+    return path;
+}
+
+} // namespace
+
+QString Screenshots::wantedFolder()
 {
     QString chosen = Prefs::screenshotFolder();
     if (chosen == u"~" || chosen.startsWith(u"~/"))
         chosen.replace(0, 1, QDir::homePath());
-    if (!chosen.isEmpty() && QFileInfo(chosen).isDir())
-        return chosen;
-    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    const QString screenshots = pictures + u"/Screenshots";
-    return QFileInfo(screenshots).isDir() ? screenshots : pictures;
+    return chosen.isEmpty() ? picturesFolder() + u"/Screenshots" : QDir::cleanPath(chosen);
+}
+
+QString Screenshots::screenshotFolder()
+{
+    const QString wanted = wantedFolder();
+    if (QFileInfo(wanted).isDir())
+        return wanted;
+    const QString screenshots = picturesFolder() + u"/Screenshots";
+    return QFileInfo(screenshots).isDir() ? screenshots : picturesFolder();
 }
 
 bool Screenshots::isScreenshot(const QString &filePath)
@@ -52,7 +78,22 @@ QStringList Screenshots::files(const QString &folder)
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
 }
 
+QStringList Screenshots::filesModifiedBefore(const QString &folder, const QDateTime &since)
+{
+    QStringList names;
+    for (const QFileInfo &file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (file.lastModified() < since)
+            names << file.fileName();
+    }
+    return names;
+}
+
 void Screenshots::start()
+{
+    begin({});
+}
+
+void Screenshots::begin(const QDateTime &since)
 {
     m_source.reset();
     m_folder.clear();
@@ -64,8 +105,8 @@ void Screenshots::start()
         return;
     const QString folder = screenshotFolder();
     // A large folder on a slow disk must not hold up the app.
-    QThreadPool::globalInstance()->start([folder, generation, watcher = QPointer<Screenshots>(this)] {
-        const QStringList names = files(folder);
+    QThreadPool::globalInstance()->start([folder, since, generation, watcher = QPointer<Screenshots>(this)] {
+        const QStringList names = since.isValid() ? filesModifiedBefore(folder, since) : files(folder);
         // The pointer is only looked at on the main thread, where the watcher lives and dies.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
@@ -83,15 +124,41 @@ void Screenshots::watch(const QString &folder, const QStringList &names)
         return;
     m_folder = folder;
     m_seen = QSet<QString>(names.cbegin(), names.cend());
+    m_watchingSince = QDateTime::currentDateTimeUtc();
     auto source = std::make_unique<QFileSystemWatcher>();
-    if (!source->addPath(folder)) {
-        Log::write(u"screenshots: cannot watch " + folder + u" (folder access not allowed?)");
-        return;
+    // The wanted folder may not exist yet (GNOME makes Pictures/Screenshots at the first
+    // screenshot): its nearest existing parent tells when it appears.
+    const QString wanted = wantedFolder();
+    for (const QString &missing : {wanted, folder}) {
+        if (QFileInfo(missing).isDir())
+            continue;
+        if (const QString parent = nearestExistingFolder(missing); !parent.isEmpty())
+            source->addPath(parent);
     }
-    // Every change schedules its own look, so a file still being written is seen once done.
-    connect(source.get(), &QFileSystemWatcher::directoryChanged, this, [this] { scanSoon(scanDelayMs); });
+    const bool fallingBackToPictures = wanted == picturesFolder() + u"/Screenshots" && QFileInfo(folder).isDir();
+    if (!QFileInfo(wanted).isDir() && !fallingBackToPictures)
+        Log::write(u"screenshots: " + wanted + u" does not exist yet; watching for it");
+    connect(source.get(), &QFileSystemWatcher::directoryChanged, this, &Screenshots::folderChanged);
+    if (QFileInfo(folder).isDir()) {
+        if (!source->addPath(folder)) {
+            Log::write(u"screenshots: cannot watch " + folder + u" (not readable?)");
+            return;
+        }
+        Log::write(u"screenshots: watching " + QFileInfo(folder).fileName());
+    }
     m_source = std::move(source);
-    Log::write(u"screenshots: watching " + QFileInfo(folder).fileName());
+    // What arrived between the listing and now.
+    scanSoon(scanDelayMs);
+}
+
+void Screenshots::folderChanged(const QString &path)
+{
+    // A folder that appeared since is taken at once; what came into it meanwhile is new.
+    if (screenshotFolder() != m_folder)
+        return begin(m_watchingSince);
+    // Every change schedules its own look, so a file still being written is seen once done.
+    if (path == m_folder)
+        scanSoon(scanDelayMs);
 }
 
 void Screenshots::scanSoon(int delayMs)
@@ -186,14 +253,22 @@ void Screenshots::add(const QString &name, const Decoded &decoded)
         m_candidates.remove(name);
         return Log::write(u"screenshots: could not read " + name);
     }
-    m_seen.insert(name);
-    m_candidates.remove(name);
 
     Clip clip = Clip::make(Clip::Kind::image, std::nullopt, std::nullopt, decoded.png, decoded.size, sourceAppId,
                            sourceName, true, QDateTime::currentDateTimeUtc());
     const Result<Store::Added> added = m_store.add(clip, decoded.png);
-    if (!added)
-        return Log::write(u"screenshot save failed: " + added.error().text);
+    if (!added) {
+        // A full disk, say: the file stays a candidate, read again once the wait is over.
+        Candidate &candidate = m_candidates[name];
+        if (!candidate.saveFailed)
+            Log::write(u"screenshot save failed: " + added.error().text + u"; trying again later");
+        candidate = Candidate{};
+        candidate.saveFailed = true;
+        scanSoon(m_saveRetryDelayMs);
+        return;
+    }
+    m_seen.insert(name);
+    m_candidates.remove(name);
     m_store.removeFiles(added.value().removed);
     Log::write(u"screenshot saved: " + added.value().clip.summary());
     if (m_onSaved)

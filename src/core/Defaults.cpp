@@ -1,74 +1,87 @@
 #include "Defaults.h"
 
+#include "FileDescriptor.h"
 #include "Log.h"
 #include "Paths.h"
 #include "PrivateFiles.h"
+#include "RegularFile.h"
 
 #include <QDateTime>
-#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QIODevice>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSettings>
+#include <QJsonValue>
+#include <QThread>
 
-#include <optional>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
-// The file's members; an empty file has none. None when it is not one JSON object.
-std::optional<QSettings::SettingsMap> parsed(const QByteArray &bytes)
+// How long a write waits for the other process to finish its own before giving up for now.
+constexpr int lockWaitMs = 1000;
+constexpr int lockRetryMs = 5;
+
+// The members of the file's bytes; an empty file has none. None when it is not one JSON object.
+Result<QVariantMap> parsed(const QByteArray &bytes)
 {
     if (bytes.trimmed().isEmpty())
-        return QSettings::SettingsMap();
+        return QVariantMap();
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
-        return std::nullopt;
+        return Error{u"did not parse"_qs};
     return document.object().toVariantMap();
 }
 
-bool readJson(QIODevice &device, QSettings::SettingsMap &map)
+QByteArray serialized(const QVariantMap &values)
 {
-    std::optional<QSettings::SettingsMap> members = parsed(device.readAll());
-    if (members)
-        map = std::move(*members);
-    return members.has_value();
+    return QJsonDocument(QJsonObject::fromVariantMap(values)).toJson(QJsonDocument::Indented);
 }
 
-bool writeJson(QIODevice &device, const QSettings::SettingsMap &map)
-{
-    const QByteArray bytes = QJsonDocument(QJsonObject::fromVariantMap(map)).toJson(QJsonDocument::Indented);
-    return device.write(bytes) == bytes.size();
-}
-
-// QSettings re-reads the file on its own after a write, from the event loop. Every write
-// here syncs at once, so that late sync only takes in other processes' changes unnoticed:
-// it is dropped.
-class DeferredSyncFilter : public QObject {
+// Both processes take this lock around a read-modify-write of the file. It is a lock on the
+// folder itself: no lock file that a crash leaves behind, or that could be made a FIFO.
+class FolderLock {
 public:
-    using QObject::QObject;
+    explicit FolderLock(const QString &folder)
+        : m_fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        if (!m_fd.isValid())
+            return;
+        for (int waited = 0; waited <= lockWaitMs; waited += lockRetryMs) {
+            if (::flock(m_fd.get(), LOCK_EX | LOCK_NB) == 0) {
+                m_locked = true;
+                return;
+            }
+            if (errno != EWOULDBLOCK && errno != EINTR)
+                return;
+            QThread::msleep(lockRetryMs);
+        }
+    }
+    ~FolderLock()
+    {
+        if (m_locked)
+            ::flock(m_fd.get(), LOCK_UN);
+    }
+    FolderLock(const FolderLock &) = delete;
+    FolderLock &operator=(const FolderLock &) = delete;
 
-protected:
-    bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::UpdateRequest; }
+    bool isLocked() const { return m_locked; }
+
+private:
+    FileDescriptor m_fd;
+    bool m_locked = false;
 };
-
-QSettings::Format jsonFormat()
-{
-    static const QSettings::Format format = QSettings::registerFormat(QStringLiteral("json"), readJson, writeJson);
-    return format;
-}
 
 } // namespace
 
-Defaults::Defaults(const QString &filePath)
-    : m_settings(std::make_unique<QSettings>(filePath, jsonFormat()))
+Defaults::Defaults(const QString &filePath) : m_path(filePath)
 {
-    m_settings->installEventFilter(new DeferredSyncFilter(m_settings.get()));
+    m_fromFile = readFile().value_or(QVariantMap());
 }
-
-Defaults::~Defaults() = default;
 
 Defaults &Defaults::shared()
 {
@@ -79,76 +92,154 @@ Defaults &Defaults::shared()
 QVariant Defaults::value(const QString &key) const
 {
     std::lock_guard lock(m_mutex);
-    return m_settings->value(key);
+    if (const auto pending = m_pending.constFind(key); pending != m_pending.cend())
+        return pending->value_or(QVariant());
+    return m_fromFile.value(key);
 }
 
 QVariantMap Defaults::values() const
 {
     std::lock_guard lock(m_mutex);
-    return valuesLocked();
-}
-
-QVariantMap Defaults::valuesLocked() const
-{
-    QVariantMap all;
-    for (const QString &key : m_settings->allKeys())
-        all.insert(key, m_settings->value(key));
+    QVariantMap all = m_fromFile;
+    for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
+        if (*it)
+            all.insert(it.key(), **it);
+        else
+            all.remove(it.key());
+    }
     return all;
 }
 
-void Defaults::setValue(const QString &key, const QVariant &value)
+bool Defaults::setValue(const QString &key, const QVariant &value)
 {
     std::lock_guard lock(m_mutex);
-    m_settings->setValue(key, value);
-    write();
+    m_pending.insert(key, value);
+    return syncLocked();
 }
 
-void Defaults::remove(const QString &key)
+bool Defaults::remove(const QString &key)
 {
     std::lock_guard lock(m_mutex);
-    m_settings->remove(key);
-    write();
+    m_pending.insert(key, std::nullopt);
+    return syncLocked();
 }
 
-void Defaults::update(const QString &key, const std::function<QVariant(const QVariant &)> &change)
+bool Defaults::update(const QString &key, const std::function<QVariant(const QVariant &)> &change)
 {
     std::lock_guard lock(m_mutex);
-    syncNotingChanges();
-    m_settings->setValue(key, change(m_settings->value(key)));
-    write();
+    // The file as it is now, so the change starts from what the other process wrote.
+    syncLocked();
+    const auto pending = m_pending.constFind(key);
+    const QVariant current = pending != m_pending.cend() ? pending->value_or(QVariant()) : m_fromFile.value(key);
+    m_pending.insert(key, change(current));
+    return syncLocked();
 }
 
-void Defaults::write()
+void Defaults::sync()
 {
-    keepBrokenFileAside();
-    createPrivately();
-    syncNotingChanges();
+    std::lock_guard lock(m_mutex);
+    syncLocked();
 }
 
-void Defaults::createPrivately() const
+std::optional<QVariantMap> Defaults::readFile() const
 {
-    // QSettings would create the file (and its folder) readable by everyone; a file that
-    // exists keeps its permissions when QSettings replaces it.
-    const QString path = m_settings->fileName();
-    if (QFileInfo::exists(path))
-        return;
-    PrivateFiles::makeFolder(QFileInfo(path).absolutePath());
-    QFile file(path);
-    (void)file.open(QIODevice::WriteOnly, PrivateFiles::filePermissions);
+    const Result<QByteArray> bytes = RegularFile::read(m_path, maxFileBytes);
+    if (!bytes)
+        return bytes.error().code == ENOENT ? std::optional(QVariantMap()) : std::nullopt;
+    Result<QVariantMap> members = parsed(bytes.value());
+    if (!members)
+        return std::nullopt;
+    return std::move(members).value();
 }
 
-void Defaults::syncNotingChanges()
+bool Defaults::syncLocked()
 {
-    // This process's writes are in memory before the sync, so only others' make a difference.
-    const QVariantMap before = valuesLocked();
-    m_settings->sync();
-    const QVariantMap after = valuesLocked();
-    for (auto it = before.cbegin(); it != before.cend(); ++it) {
-        if (after.value(it.key()) != it.value())
+    // Only a write takes the lock: both processes replace the file whole, by a rename.
+    std::optional<FolderLock> lock;
+    if (!m_pending.isEmpty()) {
+        const QString folder = QFileInfo(m_path).absolutePath();
+        PrivateFiles::makeFolder(folder);
+        if (!lock.emplace(folder).isLocked()) {
+            Log::write(u"preferences not written: the other Snipwell process held the file for over a second"_qs);
+            return false;
+        }
+    }
+    const std::optional<QVariantMap> fromFile = readFile();
+    if (fromFile) {
+        noteChangesFromOutside(*fromFile);
+        m_fromFile = *fromFile;
+    }
+    if (m_pending.isEmpty())
+        return true;
+    // Writing over a file that was not read whole would drop the keys it holds: it is kept
+    // aside, and what was last read whole is written again with the changes.
+    if (!fromFile)
+        keepFileAside();
+    QVariantMap values = m_fromFile;
+    for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
+        if (*it)
+            values.insert(it.key(), **it);
+        else
+            values.remove(it.key());
+    }
+    if (!writeFile(values))
+        return false;
+    // As written (a list of text stays a QStringList) until the file is next read.
+    m_fromFile = values;
+    m_pending.clear();
+    return true;
+}
+
+bool Defaults::writeFile(const QVariantMap &values) const
+{
+    // A new file renamed over the old one: a reader never sees half of it, and whatever stood
+    // at the path (a link, a FIFO) is replaced, never written through.
+    QByteArray temporary = QFile::encodeName(m_path) + ".XXXXXX";
+    const FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    const QByteArray bytes = serialized(values);
+    int reason = errno;
+    if (fd.isValid()) {
+        const bool written = writeAll(fd.get(), bytes);
+        reason = errno;
+        if (written && ::rename(temporary.constData(), QFile::encodeName(m_path).constData()) == 0)
+            return true;
+        if (written)
+            reason = errno;
+        ::unlink(temporary.constData());
+    }
+    Log::write(u"preferences not written: "_qs + qt_error_string(reason));
+    return false;
+}
+
+void Defaults::keepFileAside() const
+{
+    // Not the same second twice: a second broken copy gets a number.
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(u"yyyyMMdd'T'HHmmss'Z'"_qs);
+    QString aside = m_path + u".broken-" + stamp;
+    for (int attempt = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++attempt)
+        aside = m_path + u".broken-" + stamp + u'-' + QString::number(attempt);
+    if (::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(aside).constData()) == 0)
+        Log::write(u"preferences file could not be read whole (not a regular file of at most 1 MiB holding one "
+                   u"JSON object), kept as " +
+                   aside);
+    else
+        Log::write(u"preferences file could not be read whole and could not be kept aside: " +
+                   qt_error_string(errno));
+}
+
+void Defaults::noteChangesFromOutside(const QVariantMap &fromFile)
+{
+    // Compared as JSON: a QStringList this process wrote reads back as a QVariantList.
+    const auto differs = [](const QVariant &a, const QVariant &b) {
+        return QJsonValue::fromVariant(a) != QJsonValue::fromVariant(b);
+    };
+    // Keys with a change of this process not yet written are this process's to decide.
+    for (auto it = m_fromFile.cbegin(); it != m_fromFile.cend(); ++it) {
+        if (!m_pending.contains(it.key()) && (!fromFile.contains(it.key()) || differs(fromFile.value(it.key()), it.value())))
             m_changedOutside.insert(it.key());
     }
-    for (auto it = after.cbegin(); it != after.cend(); ++it) {
-        if (!before.contains(it.key()))
+    for (auto it = fromFile.cbegin(); it != fromFile.cend(); ++it) {
+        if (!m_pending.contains(it.key()) && !m_fromFile.contains(it.key()))
             m_changedOutside.insert(it.key());
     }
 }
@@ -160,35 +251,4 @@ QStringList Defaults::takeChangesFromOutside()
     m_changedOutside.clear();
     keys.sort();
     return keys;
-}
-
-void Defaults::keepBrokenFileAside() const
-{
-    // A file that does not parse reads as no preferences at all, so writing now would
-    // leave only the keys written: one typo would cost the user every setting.
-    const QString path = m_settings->fileName();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || parsed(file.readAll()))
-        return;
-    file.close();
-    // Not the same second twice: a second broken copy gets a number.
-    const QString stamp = QDateTime::currentDateTimeUtc().toString(u"yyyyMMdd'T'HHmmss'Z'"_qs);
-    QString aside = path + u".broken-" + stamp;
-    for (int attempt = 2; QFileInfo::exists(aside); ++attempt)
-        aside = path + u".broken-" + stamp + u'-' + QString::number(attempt);
-    if (file.rename(aside))
-        Log::write(u"preferences file did not parse, kept as " + aside + u" and started afresh");
-    else
-        Log::write(u"preferences file did not parse and could not be kept aside: " + file.errorString());
-}
-
-void Defaults::sync()
-{
-    std::lock_guard lock(m_mutex);
-    syncNotingChanges();
-}
-
-QString Defaults::filePath() const
-{
-    return m_settings->fileName();
 }

@@ -2,11 +2,14 @@
 
 #include "Paths.h"
 #include "PrivateFiles.h"
+#include "RegularFile.h"
 #include "SerialQueue.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace {
 
@@ -14,20 +17,6 @@ SerialQueue &logQueue()
 {
     static SerialQueue queue;
     return queue;
-}
-
-void appendToFile(const QString &filePath, const QByteArray &bytes)
-{
-    Log::rotateIfNeeded(filePath);
-    QFile file(filePath);
-    const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Append;
-    if (!file.open(mode, PrivateFiles::filePermissions)) {
-        // A fresh installation has no log folder yet: the first line creates it.
-        PrivateFiles::makeFolder(QFileInfo(filePath).absolutePath());
-        if (!file.open(mode, PrivateFiles::filePermissions))
-            return;
-    }
-    file.write(bytes);
 }
 
 } // namespace
@@ -47,13 +36,30 @@ void write(const QString &message)
     line += ' ';
     line += message.toUtf8();
     line += '\n';
-    logQueue().async([filePath = path(), line = std::move(line)] { appendToFile(filePath, line); });
+    logQueue().async([filePath = path(), line = std::move(line)] { append(filePath, line); });
+}
+
+void append(const QString &filePath, const QByteArray &bytes)
+{
+    rotateIfNeeded(filePath);
+    Result<FileDescriptor> file = RegularFile::openForAppend(filePath);
+    if (!file && file.error().code == ENOENT) {
+        // A fresh installation has no log folder yet: the first line creates it.
+        PrivateFiles::makeFolder(QFileInfo(filePath).absolutePath());
+        file = RegularFile::openForAppend(filePath);
+    }
+    if (file)
+        (void)writeAll(file.value().get(), bytes);
 }
 
 void rotateIfNeeded(const QString &filePath)
 {
+    // Whatever is not a regular file (a FIFO, a link to a device) goes aside too, so that
+    // the next line starts a fresh file instead of being lost.
     const QFileInfo info(filePath);
-    if (!info.exists() || info.size() <= rotationSize)
+    if (!info.exists() && !info.isSymLink())
+        return;
+    if (RegularFile::isRegular(filePath) && info.size() <= rotationSize)
         return;
     const QString rotated = filePath + u".1";
     QFile::remove(rotated);

@@ -13,9 +13,15 @@ constexpr qint64 rotationSize = 5 * 1024 * 1024;
 // The log file's path.
 QString path();
 
-// Moves the log file at the path aside once it is larger than rotationSize. Shared by the
-// MCP access log; errors are ignored.
+// Moves the log file at the path aside once it is larger than rotationSize or is not a
+// regular file (a FIFO, a link). Errors are ignored.
 void rotateIfNeeded(const QString &filePath);
+
+// Appends the bytes to the log file at the path now, on the caller's thread, after
+// rotateIfNeeded; creates the file (and its folder) private to the user. Opening never
+// blocks and never follows a link: what is not a regular file is not written to. Shared by
+// the MCP access log; errors are ignored.
+void append(const QString &filePath, const QByteArray &bytes);
 
 // Returns at once; the line is appended later on the log's own serial queue, in call order.
 // File errors are swallowed: logging never fails the caller.

@@ -132,10 +132,11 @@ int retentionLimit()
 
 bool saveScreenshots() { return boolDefaultTrue(PrefKey::saveScreenshots); }
 bool appleIntelligence() { return boolDefaultTrue(PrefKey::appleIntelligence); }
-bool islandOpensOnHover() { return boolDefaultTrue(PrefKey::islandOpensOnHover); }
 bool hoverTakesKeyboard() { return boolDefaultTrue(PrefKey::hoverTakesKeyboard); }
 bool velvixEnabled() { return boolDefaultTrue(PrefKey::velvixEnabled); }
 
+// Off unless turned on: no Linux screen has a notch to hover over.
+bool islandOpensOnHover() { return plainBool(PrefKey::islandOpensOnHover); }
 bool hoverWithoutNotch() { return plainBool(PrefKey::hoverWithoutNotch); }
 bool clearOnQuit() { return plainBool(PrefKey::clearOnQuit); }
 bool mcpEnabled() { return plainBool(PrefKey::mcpEnabled); }
@@ -148,42 +149,35 @@ QuickPasteModifiers quickPasteModifiers()
 
 QStringList defaultIgnoredApps()
 {
+    // Password managers, keyrings and authenticators as Linux names them: the id a window
+    // resolves to (its GTK application id, its desktop entry's id, else its window class,
+    // compared ignoring case), so each app is listed by every name it may show up under.
     return {
-        QStringLiteral("com.apple.keychainaccess"),
-        QStringLiteral("com.apple.Passwords"),
-        QStringLiteral("com.1password.1password"),
-        QStringLiteral("com.agilebits.onepassword7"),
-        QStringLiteral("com.agilebits.onepassword-osx"),
-        QStringLiteral("com.bitwarden.desktop"),
-        QStringLiteral("com.lastpass.LastPass"),
-        QStringLiteral("com.dashlane.Dashlane"),
-        QStringLiteral("org.keepassxc.keepassxc"),
-        QStringLiteral("com.markmcguill.strongbox.mac"),
-        QStringLiteral("com.markmcguill.strongbox.mac.pro"),
-        QStringLiteral("com.enpass.Enpass-Desktop"),
-        QStringLiteral("in.sinew.Enpass-Desktop"),
-        QStringLiteral("com.nordpass.macos.NordPass"),
-        QStringLiteral("com.proton.pass.electron"),
-        // The password managers as Linux desktops name them: desktop-entry ids, and window
-        // classes for windows no entry maps (compared ignoring case).
-        QStringLiteral("org.keepassxc.KeePassXC"),        // KeePassXC: desktop entry
-        QStringLiteral("keepassxc"),                      // KeePassXC: window class
-        QStringLiteral("keepassx"),                       // KeePassX
-        QStringLiteral("keepass2"),                       // KeePass 2: desktop entry and class
-        QStringLiteral("bitwarden"),                      // Bitwarden: desktop entry and class
-        QStringLiteral("1password"),                      // 1Password: desktop entry and class
-        QStringLiteral("org.gnome.World.Secrets"),        // GNOME Secrets
-        QStringLiteral("org.gnome.PasswordSafe"),         // GNOME Secrets' former id
-        QStringLiteral("org.gnome.seahorse.Application"), // Passwords and Keys
-        QStringLiteral("seahorse"),
-        QStringLiteral("org.kde.kwalletmanager5"),        // KDE Wallet Manager
+        QStringLiteral("org.keepassxc.KeePassXC"),             // KeePassXC: desktop entry
+        QStringLiteral("keepassxc"),                           // KeePassXC: window class
+        QStringLiteral("keepassx"),                            // KeePassX
+        QStringLiteral("keepass2"),                            // KeePass 2: desktop entry
+        QStringLiteral("keepass"),                             // KeePass 2: window class
+        QStringLiteral("bitwarden"),                           // Bitwarden: desktop entry and class
+        QStringLiteral("com.bitwarden.desktop"),               // Bitwarden from Flathub
+        QStringLiteral("1password"),                           // 1Password: desktop entry and class
+        QStringLiteral("org.gnome.World.Secrets"),             // GNOME Secrets
+        QStringLiteral("org.gnome.PasswordSafe"),              // GNOME Secrets' former id
+        QStringLiteral("org.gnome.seahorse.Application"),      // Passwords and Keys (the keyring)
+        QStringLiteral("seahorse"),                            // Passwords and Keys: window class
+        QStringLiteral("org.kde.kwalletmanager5"),             // KDE Wallet Manager
         QStringLiteral("org.kde.kwalletmanager"),
-        QStringLiteral("kwalletmanager5"),
-        QStringLiteral("qtpass"),                         // QtPass
-        QStringLiteral("enpass"),
-        QStringLiteral("nordpass"),
-        QStringLiteral("proton-pass"),
-        QStringLiteral("proton pass"),
+        QStringLiteral("kwalletmanager5"),                     // KDE Wallet Manager: window class
+        QStringLiteral("qtpass"),                              // QtPass
+        QStringLiteral("enpass"),                              // Enpass
+        QStringLiteral("nordpass"),                            // NordPass
+        QStringLiteral("proton-pass"),                         // Proton Pass: desktop entry
+        QStringLiteral("proton pass"),                         // Proton Pass: window class
+        QStringLiteral("com.github.paolostivanin.OTPClient"), // OTPClient
+        QStringLiteral("otpclient"),                           // OTPClient: window class
+        QStringLiteral("com.belmoussaoui.Authenticator"),      // GNOME Authenticator
+        QStringLiteral("org.kde.keysmith"),                    // Keysmith
+        QStringLiteral("com.yubico.yubioath"),                 // Yubico Authenticator
     };
 }
 

@@ -46,11 +46,11 @@ int retentionLimit();
 // Default true: absent or not a boolean reads as true.
 bool saveScreenshots();
 bool appleIntelligence();
-bool islandOpensOnHover();
 bool hoverTakesKeyboard();
 bool velvixEnabled();
 
 // Default false: read as plain booleans (a number counts as nonzero; anything else is false).
+bool islandOpensOnHover();
 bool hoverWithoutNotch();
 bool clearOnQuit();
 bool mcpEnabled();

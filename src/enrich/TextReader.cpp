@@ -4,7 +4,6 @@
 #include "core/Log.h"
 #include "platform/TextRecognizer.h"
 
-#include <QFile>
 
 TextReader::TextReader(Store &store, platform::TextRecognizer &recognizer, QObject *parent)
     : QObject(parent), m_store(store), m_recognizer(recognizer)
@@ -39,13 +38,13 @@ void TextReader::catchUp()
 
 void TextReader::queueReading(const Clip &clip)
 {
-    const QString file = m_store.imagePath(clip).value_or(QString());
-    m_queue.async([this, clip, file] {
+    m_queue.async([this, clip] {
         if (m_stopping)
             return;
-        const QString text = recognize(file);
-        // Stored also when empty, so the clip counts as read. On a database error it stays
-        // unread and a later launch catches it up.
+        const QString text = recognize(clip);
+        // Stored also when empty, so the clip counts as read: a file that cannot be read (a
+        // link to a device, a FIFO, one too large) is tried once, not at every launch. On a
+        // database error it stays unread and a later launch catches it up.
         (void)m_store.setOCRText(clip.id, text);
         if (!text.isEmpty())
             Log::write(u"read " + QString::number(graphemeCount(text)) + u" chars of text in " + clip.summary());
@@ -61,12 +60,15 @@ void TextReader::queueReading(const Clip &clip)
     });
 }
 
-QString TextReader::recognize(const QString &filePath)
+QString TextReader::recognize(const Clip &clip)
 {
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly))
+    const Result<QByteArray> bytes = m_store.imageBytes(clip);
+    if (!bytes) {
+        Log::write(u"text reading failed: could not read the image file of " + clip.summary() + u": " +
+                   bytes.error().text);
         return {};
-    const Result<platform::Recognition> recognition = m_recognizer.recognize(file.readAll());
+    }
+    const Result<platform::Recognition> recognition = m_recognizer.recognize(bytes.value());
     if (!recognition) {
         if (recognition.error().code != platform::TextRecognizer::notAnImage)
             Log::write(u"text reading failed: " + recognition.error().text);

@@ -40,8 +40,8 @@ public:
 private:
     static bool needsReading(const Clip &clip);
     void queueReading(const Clip &clip);
-    // The lines and QR payloads in the image file, one per line; "" when none or unreadable.
-    QString recognize(const QString &filePath);
+    // The lines and QR payloads in the clip's image, one per line; "" when none or unreadable.
+    QString recognize(const Clip &clip);
 
     Store &m_store;
     platform::TextRecognizer &m_recognizer;

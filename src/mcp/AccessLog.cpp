@@ -3,11 +3,8 @@
 #include "core/Graphemes.h"
 #include "core/Log.h"
 #include "core/Paths.h"
-#include "core/PrivateFiles.h"
 
 #include <QDateTime>
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -76,14 +73,5 @@ QByteArray AccessLog::line(const QString &tool, const QJsonObject &arguments, co
 void AccessLog::audit(const QString &tool, const QJsonObject &arguments, const QString &client,
                       const QString &outcome)
 {
-    const QByteArray entry = line(tool, arguments, client, outcome) + '\n';
-    Log::rotateIfNeeded(m_path);
-    QFile file(m_path);
-    const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Append;
-    if (!file.open(mode, PrivateFiles::filePermissions)) {
-        PrivateFiles::makeFolder(QFileInfo(m_path).absolutePath());
-        if (!file.open(mode, PrivateFiles::filePermissions))
-            return;
-    }
-    file.write(entry);
+    Log::append(m_path, line(tool, arguments, client, outcome) + '\n');
 }

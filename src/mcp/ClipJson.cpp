@@ -4,7 +4,6 @@
 #include "core/Graphemes.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QJsonArray>
@@ -17,12 +16,12 @@ namespace {
 constexpr qsizetype previewLength = 200;
 constexpr int largestImageSide = 1568;
 
-// Names (app, pane, project) get the pattern pass only: judged as bare secrets, ordinary
-// project names such as "api-v2-2025" would be blanked.
+// Names (app, pane, project) are blanked word by word: judged as bare secrets whole,
+// ordinary project names such as "api-v2-2025" would be blanked.
 void insertIfPresent(QJsonObject &object, const QString &key, const std::optional<QString> &value)
 {
     if (value && !value->isEmpty())
-        object.insert(key, Redactor::redactFormats(*value));
+        object.insert(key, Redactor::redactName(*value));
 }
 
 } // namespace
@@ -53,7 +52,7 @@ QJsonObject summary(const Clip &clip)
     if (clip.title && !clip.title->isEmpty())
         object.insert(QStringLiteral("title"), Redactor::redact(*clip.title));
     if (clip.sourceName)
-        object.insert(QStringLiteral("app"), Redactor::redactFormats(*clip.sourceName));
+        object.insert(QStringLiteral("app"), Redactor::redactName(*clip.sourceName));
     if (clip.pinned)
         object.insert(QStringLiteral("pinned"), true);
     if (clip.fromMCP)
@@ -79,7 +78,7 @@ QJsonObject summary(const Clip &clip)
     case Clip::Kind::files: {
         QJsonArray files;
         for (const QString &path : clip.filePaths())
-            files.append(Redactor::redact(path));
+            files.append(Redactor::redactPath(path));
         object.insert(QStringLiteral("files"), files);
         break;
     }
@@ -93,13 +92,8 @@ QString jsonString(const QJsonObject &object)
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
 }
 
-std::optional<QByteArray> downscaledPNG(const QString &path)
+std::optional<QByteArray> downscaledPNG(const QByteArray &bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = file.readAll();
-
     QBuffer source;
     source.setData(bytes);
     // Whatever the file holds goes out labelled as a PNG: only a PNG does.

@@ -22,9 +22,9 @@ QJsonObject summary(const Clip &clip);
 // The JSON text sent to the tool: pretty-printed, keys sorted. Empty when it cannot be made.
 QString jsonString(const QJsonObject &object);
 
-// The image file's PNG bytes for the tool: at most 1568 pixels on the longer side; the
-// file's own bytes when it is that small; none when the file cannot be read, is not a PNG,
-// or the smaller image cannot be encoded.
-std::optional<QByteArray> downscaledPNG(const QString &path);
+// The image's PNG bytes for the tool: at most 1568 pixels on the longer side; the stored
+// bytes themselves when the image is that small; none when they are not a PNG, or the
+// smaller image cannot be encoded.
+std::optional<QByteArray> downscaledPNG(const QByteArray &bytes);
 
 } // namespace ClipJson

@@ -9,7 +9,6 @@
 #include "platform/ClipboardHandOff.h"
 
 #include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QJsonDocument>
 #include <QSet>
@@ -213,8 +212,8 @@ Result<QJsonObject> imageResult(ToolContext &context, const Clip &clip, QJsonObj
     }
     QJsonArray items{QJsonObject{{QStringLiteral("type"), QStringLiteral("text")},
                                  {QStringLiteral("text"), ClipJson::jsonString(content)}}};
-    if (const std::optional<QString> path = context.store.imagePath(clip)) {
-        if (const std::optional<QByteArray> png = ClipJson::downscaledPNG(*path)) {
+    if (const Result<QByteArray> bytes = context.store.imageBytes(clip)) {
+        if (const std::optional<QByteArray> png = ClipJson::downscaledPNG(bytes.value())) {
             items.append(QJsonObject{{QStringLiteral("type"), QStringLiteral("image")},
                                      {QStringLiteral("data"), QString::fromLatin1(png->toBase64())},
                                      {QStringLiteral("mimeType"), QStringLiteral("image/png")}});
@@ -290,7 +289,10 @@ Result<QJsonObject> saveClip(ToolContext &context, const QJsonObject &arguments)
         return added.error();
     context.store.removeFiles(added.value().removed);
     notifyChanged(context);
-    if (added.value().clip.id == clip.id)
+    // A clip the tool may not see (copied in an ignored app) is neither confirmed nor
+    // copied into a visible one: the answer is the one a new save gets.
+    const bool existed = added.value().clip.id != clip.id;
+    if (!existed || !isVisible(added.value().clip, Prefs::ignoredApps()))
         return MCPServer::text(u"Saved to Snipwell as clip " + clip.id + u'.');
     return MCPServer::text(QStringLiteral("That text is already in Snipwell."));
 }
@@ -307,11 +309,10 @@ std::optional<platform::ClipboardContent> clipboardContent(const Store &store, c
         return content;
     case Clip::Kind::image: {
         content.kind = platform::ClipboardContent::Kind::image;
-        const std::optional<QString> path = store.imagePath(clip);
-        QFile file(path.value_or(QString()));
-        if (!path || !file.open(QIODevice::ReadOnly))
+        Result<QByteArray> bytes = store.imageBytes(clip);
+        if (!bytes)
             return std::nullopt;
-        content.png = file.readAll();
+        content.png = std::move(bytes).value();
         if (QImage::fromData(content.png, "PNG").isNull())
             return std::nullopt;
         return content;
@@ -467,7 +468,7 @@ bool matchesAfterRedaction(const Clip &clip, const QString &query)
     QStringList parts;
     if (clip.kind == Clip::Kind::files) {
         for (const QString &path : clip.filePaths())
-            parts << Redactor::redact(path);
+            parts << Redactor::redactPath(path);
     } else if (clip.text) {
         parts << Redactor::redact(*clip.text);
     }

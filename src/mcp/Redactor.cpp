@@ -6,6 +6,7 @@
 #include <QTextBoundaryFinder>
 
 #include <bitset>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -14,7 +15,7 @@ namespace {
 enum Form {
     pemPrivateKey, anthropicKey, openAIKey, stripeKey, gitHubToken, gitHubFineGrainedToken, gitLabToken, slackToken,
     slackWebhook, awsKeyId, googleKey, npmToken, jsonWebToken, hexRun, httpCredentials, urlPassword, curlUser,
-    keyAssignment, formCount
+    keyAssignment, netrcPassword, xmlSecretElement, formCount
 };
 
 // What a match becomes: capture group 1 when kept, then the literal text.
@@ -72,8 +73,13 @@ const std::vector<Source> &sources()
         {R"((-u[ \t]+[^\s:]+:)\S+)", {true, QStringLiteral("[redacted]")}},
         // key = value where the key names a secret ("author" and "authorization" do not).
         {R"((?i)((?:^|[\s;,{?&(])["']?[\p{L}\p{N}_.\-]*)"
-         R"((?:secret|token|passw(?:or)?d|passphrase|pass|pwd|api[_\-]?key|private[_\-]?key|access[_\-]?key|credential|session|cookie|auth(?!or)))"
+         R"((?:secret|token|passw(?:or)?d|passphrase|pass|pwd|api[_\-]?key|private[_\-]?key|access[_\-]?key|account[_\-]?key|credential|session|cookie|auth(?!or)))"
          R"([\p{L}\p{N}_.\-]*["']?[ \t]*[:=][ \t]*)("[^"\r\n]*"|'[^'\r\n]*'|[^\s;,&"'})]+))",
+         {true, QStringLiteral("[redacted]")}},
+        // .netrc and prose: "password" and a value after a space, unless the value is a plain word.
+        {R"(((?i:\bpassw(?:or)?d)[ \t]+)(?![A-Za-z][a-z]*[.,;:!?)]*(?:\s|$))\S{4,})", {true, QStringLiteral("[redacted]")}},
+        // An XML element whose name says it holds a secret: its text, up to the closing tag.
+        {R"((<([\w.:\-]*(?i:passw(?:or)?d|passphrase|secret|token|api[_\-]?key|private[_\-]?key|access[_\-]?key|account[_\-]?key|credential)[\w.:\-]*)(?:\s[^<>]*)?>)[^<]+(?=</\2>))",
          {true, QStringLiteral("[redacted]")}},
     };
     return list;
@@ -138,8 +144,8 @@ std::optional<QString> replaceAll(const QString &text, const Pattern &pattern)
 }
 
 // Which forms can match in the text, in one pass over it: each form needs a literal
-// (its vendor prefix, "://", a long hexadecimal run, ":" or "=") that is cheap to spot,
-// while running all eighteen expressions means eighteen passes.
+// (its vendor prefix, "://", a long hexadecimal run, ":", "=", "passw" or "</") that is cheap
+// to spot, while running all twenty expressions means twenty passes.
 std::bitset<formCount> candidateForms(QStringView text)
 {
     std::bitset<formCount> forms;
@@ -221,6 +227,15 @@ std::bitset<formCount> candidateForms(QStringView text)
         case u'=':
             forms.set(keyAssignment);
             break;
+        case u'p':
+        case u'P':
+            if (atIgnoringCase(i, u"passw"))
+                forms.set(netrcPassword);
+            break;
+        case u'<':
+            if (at(i, u"</"))
+                forms.set(xmlSecretElement);
+            break;
         default:
             break;
         }
@@ -254,7 +269,7 @@ std::optional<QString> replaceKeyAssignments(const QString &text, const Pattern 
 {
     static const QRegularExpression keyword = compiled(QStringLiteral(
         "(?i)(?:secret|token|passw(?:or)?d|passphrase|pass|pwd|api[_\\-]?key|private[_\\-]?key|access[_\\-]?key|"
-        "credential|session|cookie|auth(?!or))"));
+        "account[_\\-]?key|credential|session|cookie|auth(?!or))"));
     QString result;
     qsizetype copied = 0;
     qsizetype position = 0;
@@ -379,6 +394,45 @@ void forEachWord(const QString &text, Visitor visit)
     }
 }
 
+
+// Whether a part of a name or a path (a word, a folder) looks like a generated password or
+// key: a bare secret that also has a character no ordinary name has, or a long run of
+// letters and digits in both cases. "IMG_20250101_123456.jpg" and "api-v2-2025" stay.
+bool looksLikeGeneratedSecret(QStringView part)
+{
+    const QString value = part.toString();
+    if (!Redactor::looksLikeBareSecret(value))
+        return false;
+    static const QRegularExpression unusual(QStringLiteral(R"([^\p{L}\p{N}_.,()\[\]{}+@~'\- ])"),
+                                            QRegularExpression::UseUnicodePropertiesOption);
+    if (unusual.match(value).hasMatch())
+        return true;
+    // A file's extension does not make a generated name ordinary.
+    static const QRegularExpression mixedRun(
+        QStringLiteral(R"(^(?=[^.]*\p{Lu})(?=[^.]*\p{Ll})(?=[^.]*\p{N})[\p{L}\p{N}]{16,}(?:\.[A-Za-z0-9]{1,5})?$)"),
+                                             QRegularExpression::UseUnicodePropertiesOption);
+    return mixedRun.match(value).hasMatch();
+}
+
+// The text with each part between separators blanked on its own: known forms inside it,
+// then the whole part when it looks like a generated secret. Separators stay as they are.
+QString redactParts(const QString &text, const std::function<bool(QChar)> &isSeparator)
+{
+    QString result;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !isSeparator(text[i]))
+            continue;
+        const QString part = text.mid(start, i - start);
+        const QString blanked = Redactor::redactFormats(part);
+        result += blanked == part && looksLikeGeneratedSecret(part) ? Redactor::marker : blanked;
+        if (i < text.size())
+            result += text[i];
+        start = i + 1;
+    }
+    return result;
+}
+
 } // namespace
 
 namespace Redactor {
@@ -408,6 +462,17 @@ QString redact(const QString &text)
     if (result != text)
         return result;
     return looksLikeBareSecret(text) ? marker : text;
+}
+
+QString redactPath(const QString &path)
+{
+    return redactParts(graphemePrefix(path, maxExamined), [](QChar c) { return c == u'/'; });
+}
+
+QString redactName(const QString &name)
+{
+    // Forms that span words ("password Pl4in…") first, then word by word.
+    return redactParts(redactFormats(name), [](QChar c) { return c.isSpace(); });
 }
 
 bool containsSecret(const QString &text)

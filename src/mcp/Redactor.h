@@ -20,6 +20,14 @@ QString redactFormats(const QString &text);
 // replaced as a whole.
 QString redact(const QString &text);
 
+// A file path, blanked folder by folder: known forms inside each (a folder named
+// "password=…"), and a folder or file name that looks like a generated password or key.
+QString redactPath(const QString &path);
+
+// An app name, a terminal pane's title or a project, blanked word by word as redactPath()
+// blanks folders: ordinary names with digits and dashes ("api-v2-2025") stay.
+QString redactName(const QString &name);
+
 // Whether redact() changes the text.
 bool containsSecret(const QString &text);
 

@@ -5,6 +5,7 @@
 #include "core/FileDescriptor.h"
 #include "core/Paths.h"
 #include "core/PrivateFiles.h"
+#include "core/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -202,8 +203,15 @@ Result<QList<Clip>> Store::setPinned(const QString &id, bool pinned)
 
 Result<QList<Clip>> Store::remove(const QString &id)
 {
+    return remove(QStringList{id});
+}
+
+Result<QList<Clip>> Store::remove(const QStringList &ids)
+{
     return m_database->write<QList<Clip>>([&](Connection &connection) -> Result<QList<Clip>> {
-        Result<QList<Clip>> found = clipsOf(connection.statement(QStringLiteral("SELECT * FROM clip WHERE id = ?"), id));
+        Result<QList<Clip>> found = clipsOf(
+            connection.statement(QStringLiteral("SELECT * FROM clip WHERE id IN (SELECT value FROM json_each(?))"),
+                                 QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(ids)).toJson(QJsonDocument::Compact))));
         if (!found)
             return found;
         if (Result<void> deleted = deleteClips(connection, found.value()); !deleted)
@@ -342,4 +350,12 @@ std::optional<QString> Store::imagePath(const Clip &clip) const
     if (name.isEmpty() || name == u"." || name == u".." || name.contains(u'/'))
         return std::nullopt;
     return m_blobs + u'/' + name;
+}
+
+Result<QByteArray> Store::imageBytes(const Clip &clip) const
+{
+    const std::optional<QString> path = imagePath(clip);
+    if (!path)
+        return Error{u"the clip has no image file"_qs};
+    return RegularFile::readInFolder(*path, m_blobs, maxImageBytes);
 }

@@ -68,6 +68,9 @@ public:
         bool operator==(const ProjectCount &) const = default;
     };
 
+    // The largest image file an image clip may have (25 MiB, as captured).
+    static constexpr qsizetype maxImageBytes = 26214400;
+
     // The most AI-saved clips kept by trimming.
     static constexpr int aiClipCap = 200;
 
@@ -86,6 +89,11 @@ public:
     // The clip's image file in the blob folder; none when the clip names no file, or a name
     // that is not a plain file name (a stored name never leads outside the folder).
     std::optional<QString> imagePath(const Clip &clip) const;
+    // The bytes of the clip's image file, at most maxImageBytes, read without the store's
+    // lock (any thread, a worker's included). An error when the clip names no file or the
+    // file is not a regular file in the blob folder (a link, a FIFO, a device), is larger or
+    // cannot be read: opening never blocks and nothing is read past the bound.
+    Result<QByteArray> imageBytes(const Clip &clip) const;
     int maxClips() const;
 
     // Writing operations: one transaction each; a failure changes nothing.
@@ -93,6 +101,9 @@ public:
     Result<void> touch(const QString &id, const QDateTime &time);
     Result<QList<Clip>> setPinned(const QString &id, bool pinned);
     Result<QList<Clip>> remove(const QString &id);
+    // Removes all the clips in one transaction (observers hear of it once): all of them or,
+    // on a failure, none. Unknown ids are skipped.
+    Result<QList<Clip>> remove(const QStringList &ids);
     Result<QList<Clip>> clear(bool includingPinned);
     Result<QList<Clip>> setMaxClips(int maximum);
     Result<void> setOCRText(const QString &id, const QString &text);

@@ -235,3 +235,54 @@ TEST_F(ScreenshotsTest, aLeadingTildeIsTheHomeFolder)
     Prefs::setValue(PrefKey::screenshotFolder, u"~/Shots"_qs);
     EXPECT_EQ(Screenshots::screenshotFolder(), QDir::homePath() + u"/Shots");
 }
+
+// Guards against: a screenshot that came while the disk was full marked as seen and never
+// imported, once there was room again.
+TEST_F(ScreenshotsTest, aScreenshotTheStoreCouldNotSaveIsTriedAgain)
+{
+    m_screenshots->setSaveRetryDelay(400);
+    ASSERT_TRUE(startWatching());
+    // A file where the image folder belongs: every image write fails, as on a full disk.
+    const QString blobs = m_store->blobsDirectory();
+    ASSERT_TRUE(QDir(blobs).removeRecursively());
+    {
+        QFile blocker(blobs);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    write(u"Screenshot while full.png"_qs, testPng(41, 17));
+    settle();
+    settle();
+    EXPECT_TRUE(m_saved.isEmpty());
+    EXPECT_EQ(logMessages().filter(u"screenshot save failed: "_qs).size(), 1)
+        << "logged once, however often it is tried: " << logMessages().join(u'\n').toStdString();
+
+    ASSERT_TRUE(QFile::remove(blobs));
+    ASSERT_TRUE(QDir().mkpath(blobs));
+    ASSERT_TRUE(waitUntil([&] { return m_saved.size() == 1; }, 10000)) << "imported once there is room";
+    EXPECT_EQ(m_saved[0].imageWidth, 41);
+    settle();
+    EXPECT_EQ(history().size(), 1) << "and only once";
+}
+
+// Guards against: a screenshot folder made after the start (GNOME makes one at the first
+// screenshot) never watched until the next restart.
+TEST_F(ScreenshotsTest, aFolderMadeLaterIsWatchedOnceItExists)
+{
+    const QString later = m_watched.path() + u"/later"_qs;
+    Prefs::setValue(PrefKey::screenshotFolder, later);
+    ASSERT_TRUE(startWatching());
+    EXPECT_TRUE(logMessages().contains(u"screenshots: "_qs + later + u" does not exist yet; watching for it"))
+        << logMessages().join(u'\n').toStdString();
+    EXPECT_NE(m_screenshots->folder(), later);
+
+    ASSERT_TRUE(QDir().mkpath(later));
+    const QString shot = later + u"/Screenshot from 2026-12-16 11-00-00.png"_qs;
+    {
+        QFile file(shot);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(testPng(23, 19));
+    }
+    ASSERT_TRUE(waitUntil([&] { return m_saved.size() == 1; }, 10000)) << logMessages().join(u'\n').toStdString();
+    EXPECT_EQ(m_screenshots->folder(), later);
+    EXPECT_EQ(m_saved[0].imageWidth, 23) << "what came with the new folder is new";
+}

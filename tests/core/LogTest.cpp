@@ -6,6 +6,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -82,4 +86,41 @@ TEST(Log, logMovesAsideOnceItPassesFiveMebibytes)
     Log::write(QStringLiteral("and the next line appends"));
     EXPECT_EQ(logMessages().size(), 2);
     QFile::remove(Log::path() + u".1");
+}
+
+// Guards against: a FIFO in place of the log blocking the log's queue for good (and the quit
+// that waits for it), or a link making Snipwell write into another file. Whatever is not a
+// regular file goes aside like a full log, and the next line starts a fresh file.
+TEST(Log, whatIsNotARegularFileIsMovedAsideNotWrittenTo)
+{
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.path() + u"/notes.txt";
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("mine");
+    }
+    const struct {
+        const char *name;
+        std::function<bool(const QString &)> make;
+    } cases[] = {
+        {"fifo", [](const QString &path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }},
+        {"link_to_a_file_elsewhere", [&](const QString &path) { return QFile::link(target, path); }},
+        {"link_to_dev_null", [](const QString &path) { return QFile::link(u"/dev/null"_qs, path); }},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        clearLog();
+        QFile::remove(Log::path());
+        ASSERT_TRUE(row.make(Log::path()));
+        Log::write(QStringLiteral("after the swap"));
+        Log::drain();
+        EXPECT_TRUE(QFileInfo(Log::path()).isFile() && !QFileInfo(Log::path()).isSymLink());
+        EXPECT_EQ(logMessages(), QStringList{u"after the swap"_qs});
+        EXPECT_TRUE(QFileInfo(Log::path() + u".1").isSymLink() || !QFileInfo(Log::path() + u".1").isFile());
+        QFile::remove(Log::path() + u".1");
+    }
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "mine");
 }

@@ -14,6 +14,10 @@
 #include <QSaveFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -26,7 +30,7 @@ protected:
         for (const QString &key : {PrefKey::retentionLimit, PrefKey::saveScreenshots, PrefKey::mcpEnabled,
                                    PrefKey::velvixEnabled, PrefKey::quickPasteModifiers, PrefKey::ignoredApps,
                                    PrefKey::mcpClients, PrefKey::mcpAllowedClients, PrefKey::shortcutIsland,
-                                   PrefKey::pasteQueue, PrefKey::clearOnQuit})
+                                   PrefKey::pasteQueue, PrefKey::clearOnQuit, PrefKey::islandOpensOnHover})
             Defaults::shared().remove(key);
     }
 
@@ -82,6 +86,9 @@ TEST_F(PrefsTest, booleansFollowTheirDefaultsWhenAbsentOrNotBooleans)
 {
     EXPECT_TRUE(Prefs::velvixEnabled());
     EXPECT_FALSE(Prefs::mcpEnabled());
+    EXPECT_FALSE(Prefs::islandOpensOnHover()) << "no notch to hover over: off until turned on";
+    Prefs::setValue(PrefKey::islandOpensOnHover, true);
+    EXPECT_TRUE(Prefs::islandOpensOnHover());
 
     Prefs::setValue(PrefKey::saveScreenshots, QStringLiteral("no"));
     EXPECT_TRUE(Prefs::saveScreenshots()) << "text in a default-true boolean reads as true";
@@ -106,11 +113,17 @@ TEST_F(PrefsTest, quickPasteModifiersFallBackToControlCommand)
 TEST_F(PrefsTest, ignoredAppsDefaultUntilWrittenThenSorted)
 {
     const QStringList defaults = Prefs::defaultIgnoredApps();
-    EXPECT_EQ(defaults.mid(0, 15).size(), 15);
-    EXPECT_EQ(defaults.first(), u"com.apple.keychainaccess");
-    EXPECT_EQ(defaults[14], u"com.proton.pass.electron");
-    EXPECT_TRUE(defaults.contains(u"org.keepassxc.KeePassXC"));
     EXPECT_EQ(Prefs::ignoredApps(), defaults);
+    // Guards against: ids no Linux window resolves to standing in for the real ones. Each row
+    // is what a password manager's window resolves to: its GTK application id, its desktop
+    // entry, or its window class.
+    for (const char *resolved : {"org.keepassxc.KeePassXC", "KeePassXC", "Bitwarden", "com.bitwarden.desktop",
+                                 "1Password", "org.gnome.seahorse.Application", "Seahorse", "org.gnome.World.Secrets",
+                                 "kwalletmanager5", "QtPass", "KeePass2", "com.github.paolostivanin.OTPClient",
+                                 "Proton Pass"})
+        EXPECT_TRUE(Prefs::isIgnoredApp(defaults, QString::fromLatin1(resolved))) << resolved;
+    for (const QString &id : defaults)
+        EXPECT_FALSE(id.startsWith(u"com.apple.") || id.contains(u"osx") || id.contains(u".mac")) << qPrintable(id);
 
     Prefs::setIgnoredApps({QStringLiteral("org.zed.App"), QStringLiteral("bitwarden"), QStringLiteral("com.b")});
     EXPECT_EQ(Prefs::ignoredApps(), (QStringList{u"bitwarden"_qs, u"com.b"_qs, u"org.zed.App"_qs}));
@@ -312,4 +325,119 @@ TEST_F(PrefsTest, readModifyWritesStartFromTheFile)
     helper({QStringLiteral("prefs-set"), PrefKey::mcpAllowedClients, QStringLiteral(R"(["fourth"])")});
     Prefs::allowMCPClients({u"fifth"_qs});
     EXPECT_EQ(helper({QStringLiteral("prefs-get"), PrefKey::mcpAllowedClients}), uR"(["fifth","fourth"])"_qs);
+}
+
+namespace {
+
+bool makeFifo(const QString &path)
+{
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+
+QJsonObject fileObject(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
+}
+
+} // namespace
+
+// Guards against: a FIFO at the preferences path hanging the app at start (or the main thread
+// for good when swapped in while running), a link to /dev/zero read without end, a huge file
+// read whole. None of them is read or written through: the next write keeps it aside.
+TEST_F(PrefsTest, specialFilesInPlaceOfThePreferencesAreNotReadAndKeptAside)
+{
+    QTemporaryDir folder;
+    const QString elsewhere = folder.path() + u"/elsewhere.json";
+    {
+        QFile file(elsewhere);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"({"mcpEnabled": true})");
+    }
+    const struct {
+        const char *name;
+        std::function<bool(const QString &)> make;
+    } cases[] = {
+        {"fifo", makeFifo},
+        {"link_to_dev_zero", [](const QString &path) { return QFile::link(u"/dev/zero"_qs, path); }},
+        {"link_to_a_file_elsewhere", [&](const QString &path) { return QFile::link(elsewhere, path); }},
+        {"file_over_one_mebibyte",
+         [](const QString &path) {
+             QFile file(path);
+             const QByteArray big = R"({"mcpEnabled": true, "pad": ")" + QByteArray(Defaults::maxFileBytes, 'x') + "\"}";
+             return file.open(QIODevice::WriteOnly) && file.write(big) == big.size();
+         }},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        clearLog();
+        const QString path = folder.path() + u'/' + QString::fromLatin1(row.name) + u"/Snipwell.json";
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+        ASSERT_TRUE(row.make(path));
+
+        Defaults defaults(path);
+        EXPECT_FALSE(defaults.value(PrefKey::mcpEnabled).isValid()) << "not read";
+        defaults.sync();
+        EXPECT_TRUE(defaults.values().isEmpty());
+
+        ASSERT_TRUE(defaults.setValue(PrefKey::retentionLimit, 1000));
+        QFileInfo written(path);
+        EXPECT_TRUE(written.isFile() && !written.isSymLink());
+        EXPECT_EQ(fileObject(path), (QJsonObject{{PrefKey::retentionLimit, 1000}}));
+        const QStringList aside = QDir(QFileInfo(path).absolutePath()).entryList({u"Snipwell.json.broken-*"_qs}, QDir::System | QDir::Files);
+        EXPECT_EQ(aside.size(), 1) << qPrintable(QDir(QFileInfo(path).absolutePath()).entryList().join(u' '));
+        EXPECT_EQ(logMessages().filter(u"kept as "_qs).size(), 1) << qPrintable(logMessages().join(u'\n'));
+    }
+    EXPECT_EQ(fileObject(elsewhere), (QJsonObject{{u"mcpEnabled"_qs, true}})) << "a link's target is never written";
+}
+
+// Guards against: a write after an outside program began rewriting the file in place (the
+// read saw half of it) leaving only the key written and every other setting lost.
+TEST_F(PrefsTest, writeAfterAnIncompleteReadKeepsTheKeysLastReadWhole)
+{
+    QTemporaryDir folder;
+    const QString path = folder.path() + u"/Snipwell.json";
+    replaceFile(path, {{u"mcpEnabled"_qs, true}, {u"shortcut.island"_qs, u"4352:9"_qs}, {u"retentionLimit"_qs, 1000}});
+    Defaults defaults(path);
+    ASSERT_EQ(defaults.value(PrefKey::retentionLimit), QVariant(1000));
+
+    const QByteArray halfWritten = R"({"mcpEnabled": true, "shortcut.island": "4352:9", "languageModelName": "lla)";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(halfWritten);
+    }
+    defaults.sync();
+    EXPECT_EQ(defaults.value(PrefKey::retentionLimit), QVariant(1000)) << "values stay as last read whole";
+
+    ASSERT_TRUE(defaults.setValue(PrefKey::clearOnQuit, true));
+    EXPECT_EQ(fileObject(path), (QJsonObject{{u"clearOnQuit"_qs, true},
+                                             {u"mcpEnabled"_qs, true},
+                                             {u"retentionLimit"_qs, 1000},
+                                             {u"shortcut.island"_qs, u"4352:9"_qs}}));
+    const QStringList aside = QDir(folder.path()).entryList({u"Snipwell.json.broken-*"_qs}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    QFile kept(folder.path() + u'/' + aside.first());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), halfWritten) << "the file not read whole is kept as it was";
+}
+
+// Guards against: the watcher blocking the main thread for good in open() when a FIFO is
+// swapped in for the file while the app runs.
+TEST_F(PrefsTest, watcherKeepsTheEventLoopRunningWhenAFifoReplacesTheFile)
+{
+    QTemporaryDir folder;
+    const QString path = folder.path() + u"/Snipwell.json";
+    Defaults defaults(path);
+    ASSERT_TRUE(defaults.setValue(PrefKey::mcpEnabled, true));
+    PrefsWatcher watcher(defaults);
+
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(makeFifo(path));
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(50);
+    EXPECT_TRUE(waitUntil([&] { return ticks >= 20; }, 10000)) << "the event loop went on";
+    EXPECT_EQ(defaults.value(PrefKey::mcpEnabled), QVariant(true));
 }

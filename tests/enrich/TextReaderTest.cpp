@@ -12,6 +12,9 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <sys/stat.h>
+
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>
 
@@ -152,4 +155,58 @@ TEST_F(TextReaderTest, catchUpTakesTheTwoHundredMostRecentUnreadImages)
     EXPECT_EQ(recognizer.reads(), 250);
     nextLaunch.catchUp();
     EXPECT_EQ(logMessages(), QStringList{u"reading text in 50 older image(s)"_qs}) << "nothing left: no line";
+}
+
+// Guards against: a stored image file replaced by a link to a device, a FIFO or a huge file
+// aborting every launch (read whole into memory) or hanging the reader for good. Each is
+// given up on once, counts as read and is not tried again at the next launch.
+TEST_F(TextReaderTest, imageFileThatIsNotASmallRegularFileIsGivenUpOnce)
+{
+    QTemporaryDir elsewhere;
+    const QString outsidePng = elsewhere.path() + u"/elsewhere.png";
+    {
+        QFile file(outsidePng);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(testPng(14, 14));
+    }
+    const struct {
+        const char *name;
+        std::function<bool(const QString &)> replace;
+    } cases[] = {
+        {"link_to_dev_zero", [](const QString &path) { return QFile::link(u"/dev/zero"_qs, path); }},
+        {"link_to_png_outside", [&](const QString &path) { return QFile::link(outsidePng, path); }},
+        {"fifo", [](const QString &path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }},
+        {"sparse_file_over_25_MiB",
+         [](const QString &path) {
+             QFile file(path);
+             return file.open(QIODevice::WriteOnly) && file.resize(Store::maxImageBytes + 1);
+         }},
+    };
+    platform::FakeTextRecognizer recognizer;
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        clearLog();
+        const Clip clip = addImage(testPng(16, 16));
+        const QString path = *m_store->imagePath(clip);
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(row.replace(path));
+
+        {
+            TextReader reader(*m_store, recognizer);
+            reader.catchUp();
+            reader.waitUntilIdle();
+        }
+        EXPECT_EQ(recognizer.reads(), 0) << "nothing of it reaches the recogniser";
+        EXPECT_EQ(ocrText(clip), QString()) << "marked as read";
+        EXPECT_EQ(logMessages().filter(u"text reading failed: could not read the image file of image 16x16"_qs).size(), 1)
+            << qPrintable(logMessages().join(u'\n'));
+
+        TextReader nextLaunch(*m_store, recognizer);
+        nextLaunch.catchUp();
+        nextLaunch.waitUntilIdle();
+        EXPECT_EQ(m_store->pendingOCR(10).value().size(), 0);
+        EXPECT_EQ(logMessages().filter(u"could not read"_qs).size(), 1) << "not tried again";
+        QFile::remove(path);
+        ASSERT_TRUE(m_store->remove(clip.id).ok());
+    }
 }

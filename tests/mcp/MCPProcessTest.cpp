@@ -1,4 +1,6 @@
 // The real `snipwell --mcp` process, driven over its pipes.
+#include "core/Log.h"
+#include "core/Paths.h"
 #include "core/Prefs.h"
 #include "store/Store.h"
 
@@ -9,6 +11,7 @@
 #include <QCoreApplication>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -19,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/stat.h>
 
 namespace {
 
@@ -464,4 +468,24 @@ TEST_F(MCPProcess, clipsOfIgnoredAppsAreInvisibleWhateverTheCaseOfTheirId)
     EXPECT_EQ(resultJson(replies[1])[u"clips"_qs].toArray().size(), 1);
     for (int i = 2; i < 5; ++i)
         EXPECT_EQ(resultText(replies[i]), u"No clip with that id.") << i;
+}
+
+// Guards against: a FIFO in place of the access log or the app log hanging the server at
+// its first answer, so the AI tool waits for good.
+TEST_F(MCPProcess, fifosInPlaceOfTheLogsDoNotHangTheServer)
+{
+    const QString accessLog = Paths::logDirectory() + u"/Snipwell-MCP.log";
+    ASSERT_TRUE(QDir().mkpath(Paths::logDirectory()));
+    for (const QString &path : {accessLog, Log::path()}) {
+        QFile::remove(path);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    }
+    addText(u"hello there"_qs);
+
+    const QList<QByteArray> replies = session({callLine(1, u"recent_clips"_qs, {})});
+    ASSERT_EQ(replies.size(), 1);
+    EXPECT_FALSE(toolResult(replies[0]).value(u"isError"_qs).toBool()) << replies[0].constData();
+    EXPECT_TRUE(QFileInfo(accessLog).isFile()) << "a fresh access log took the FIFO's place";
+    for (const QString &path : {accessLog, Log::path()})
+        QFile::remove(path + u".1");
 }

@@ -5,7 +5,11 @@
 #include "mcp/MCPTools.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
+
+#include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -196,6 +200,35 @@ TEST_F(MCPToolCalls, getClipOfImages)
     EXPECT_EQ(QByteArray::fromBase64(asStored[1][u"data"_qs].toString().toLatin1()), file.readAll());
 }
 
+// Guards against: a stored image file swapped for a FIFO or a link to a device hanging the
+// server for good, or being read without end, when a tool asks for the image.
+TEST_F(MCPToolCalls, imageFilesThatAreNotRegularFilesAreNotRead)
+{
+    Prefs::setValue(PrefKey::mcpClipboardWrite, true);
+    const struct {
+        const char *name;
+        std::function<bool(const QString &)> replace;
+    } cases[] = {
+        {"fifo", [](const QString &path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }},
+        {"link_to_dev_zero", [](const QString &path) { return QFile::link(u"/dev/zero"_qs, path); }},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        const Clip clip = addImage(QSize(9, 9), u"words"_qs);
+        const QString path = history().blobsDirectory() + u'/' + *clip.imageFile;
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(row.replace(path));
+
+        const QJsonObject got = call(u"get_clip"_qs, {{u"id"_qs, clip.id}});
+        EXPECT_FALSE(isError(got));
+        EXPECT_EQ(got.value(u"content"_qs).toArray().size(), 1) << "the clip's details, no image";
+        EXPECT_EQ(json(got).value(u"size"_qs), QJsonValue(u"9x9"_qs));
+        EXPECT_EQ(text(call(u"copy_to_clipboard"_qs, {{u"id"_qs, clip.id}})),
+                  u"The image of that clip could not be read, so nothing was put on the clipboard.");
+        EXPECT_TRUE(m_clipboard.handedOff().isEmpty());
+    }
+}
+
 TEST_F(MCPToolCalls, saveClip)
 {
     EXPECT_EQ(text(call(u"save_clip"_qs, {{u"text"_qs, u""_qs}})), u"text is empty.");
@@ -279,4 +312,39 @@ TEST_F(MCPToolCalls, summaryFieldsAreBlankedAndAbsentOnesLeftOut)
                                     {u"project"_qs, u"snipwell"_qs},
                                     {u"files"_qs, QJsonArray{u"/home/u/a.txt"_qs, u"/home/u/notes token=[redacted]"_qs}}}));
     EXPECT_EQ(json(call(u"get_clip"_qs, {{u"id"_qs, saved.id}})), summary) << "a files clip reads as its summary";
+}
+
+// Guards against: save_clip confirming the text of a clip the tool may not see ("already in
+// Snipwell"), or copying a hidden secret into a clip the tool can read.
+TEST_F(MCPToolCalls, savingTheTextOfAHiddenClipAnswersLikeANewSave)
+{
+    const Clip hidden = addText(u"correct horse battery staple"_qs, u"org.keepassxc.KeePassXC"_qs, u"KeePassXC"_qs);
+    const int before = history().count().value();
+
+    const QString answer = text(call(u"save_clip"_qs, {{u"text"_qs, *hidden.text}}));
+    ASSERT_TRUE(answer.startsWith(u"Saved to Snipwell as clip ")) << qPrintable(answer);
+    const QString id = answer.mid(26).chopped(1);
+    EXPECT_NE(id, hidden.id);
+    EXPECT_EQ(id.size(), hidden.id.size()) << "an id like any other";
+    EXPECT_EQ(history().count().value(), before) << "no visible copy was stored";
+    const Clip after = *history().clip(hidden.id).value();
+    EXPECT_EQ(after.lastUsedAt, hidden.lastUsedAt);
+    EXPECT_FALSE(after.fromMCP);
+
+    addText(u"visible words"_qs);
+    EXPECT_EQ(text(call(u"save_clip"_qs, {{u"text"_qs, u"visible words"_qs}})), u"That text is already in Snipwell.");
+}
+
+// Guards against: secrets in the app name, the terminal pane and the project leaving unblanked.
+TEST_F(MCPToolCalls, namesInSummariesAreBlanked)
+{
+    Clip clip = Clip::make(Clip::Kind::text, u"ls"_qs, std::nullopt, std::nullopt, std::nullopt,
+                           u"org.example.Term"_qs, u"Term Xk9#mP2$vL7qR4wZ"_qs, false, QDateTime::currentDateTimeUtc());
+    clip.sourceDetail = u"cat ~/.netrc password Pl4inNetrcPw"_qs;
+    clip.project = u"deploy token=abc123"_qs;
+    const Clip saved = history().add(clip, std::nullopt).value().clip;
+    const QJsonObject summary = json(call(u"get_clip"_qs, {{u"id"_qs, saved.id}}));
+    EXPECT_EQ(summary.value(u"app"_qs), QJsonValue(u"Term [redacted]"_qs));
+    EXPECT_EQ(summary.value(u"velvix_pane"_qs), QJsonValue(u"cat ~/.netrc password [redacted]"_qs));
+    EXPECT_EQ(summary.value(u"project"_qs), QJsonValue(u"deploy token=[redacted]"_qs));
 }

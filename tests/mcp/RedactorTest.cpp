@@ -65,6 +65,14 @@ TEST(Redactor, patternsBlankKnownFormsAndLeaveNearMisses)
         {"author_keeps_value", u"author: Jane Doe"_qs, u"author: Jane Doe"_qs},
         {"authorization_header_word", u"authorization=xyz"_qs, u"authorization=xyz"_qs},
         {"plain_prose", u"nothing to see"_qs, u"nothing to see"_qs},
+        {"netrc_line", u"machine example.com login me password Pl4inNetrcPw"_qs, u"machine example.com login me password [redacted]"_qs},
+        {"netrc_passwd_any_case", u"PASSWD hunter22 next"_qs, u"PASSWD [redacted] next"_qs},
+        {"password_then_plain_word", u"Password Manager and password reset."_qs, u"Password Manager and password reset."_qs},
+        {"azure_account_key", u"AccountName=store1;AccountKey=q83hF+x/Zk9==;EndpointSuffix=core"_qs, u"AccountName=store1;AccountKey=[redacted];EndpointSuffix=core"_qs},
+        {"xml_password", u"<user>me</user><password>Xml$ecret1</password>"_qs, u"<user>me</user><password>[redacted]</password>"_qs},
+        {"xml_with_attribute_and_prefix", u"<ns:apiKey type=\"x\">k-123</ns:apiKey>"_qs, u"<ns:apiKey type=\"x\">[redacted]</ns:apiKey>"_qs},
+        {"xml_other_element", u"<name>Xml$ecret1</name>"_qs, u"<name>Xml$ecret1</name>"_qs},
+        {"xml_unclosed", u"<password>text and more"_qs, u"<password>text and more"_qs},
     };
     for (const Case &c : cases)
         EXPECT_EQ(Redactor::redactFormats(c.input), c.expected) << c.name;
@@ -159,15 +167,17 @@ TEST(Redactor, shortcutsBlankExactlyAsThePlainExpressions)
         R"(\beyJ[A-Za-z0-9_\-]{8,}\.eyJ[A-Za-z0-9_\-]{8,}\.[A-Za-z0-9_\-]{8,})", R"(\b[0-9a-fA-F]{48,}\b)",
         R"((?i)\b(bearer|basic)[ \t]+[A-Za-z0-9._~+/=\-]{16,})", R"(\b([a-zA-Z][a-zA-Z0-9+.\-]{0,20}://[^\s:/@]*:)[^\s/]+@)",
         R"((-u[ \t]+[^\s:]+:)\S+)",
-        R"((?i)((?:^|[\s;,{?&(])["']?[\p{L}\p{N}_.\-]*(?:secret|token|passw(?:or)?d|passphrase|pass|pwd|api[_\-]?key|private[_\-]?key|access[_\-]?key|credential|session|cookie|auth(?!or))[\p{L}\p{N}_.\-]*["']?[ \t]*[:=][ \t]*)("[^"\r\n]*"|'[^'\r\n]*'|[^\s;,&"'})]+))",
+        R"((?i)((?:^|[\s;,{?&(])["']?[\p{L}\p{N}_.\-]*(?:secret|token|passw(?:or)?d|passphrase|pass|pwd|api[_\-]?key|private[_\-]?key|access[_\-]?key|account[_\-]?key|credential|session|cookie|auth(?!or))[\p{L}\p{N}_.\-]*["']?[ \t]*[:=][ \t]*)("[^"\r\n]*"|'[^'\r\n]*'|[^\s;,&"'})]+))",
+        R"(((?i:\bpassw(?:or)?d)[ \t]+)(?![A-Za-z][a-z]*[.,;:!?)]*(?:\s|$))\S{4,})",
+        R"((<([\w.:\-]*(?i:passw(?:or)?d|passphrase|secret|token|api[_\-]?key|private[_\-]?key|access[_\-]?key|account[_\-]?key|credential)[\w.:\-]*)(?:\s[^<>]*)?>)[^<]+(?=</\2>))",
     };
     const QString templates[] = {u"[redacted]"_qs, u"\\1 [redacted]"_qs, u"\\1[redacted]@"_qs, u"\\1[redacted]"_qs};
-    const int templateOf[18] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 3};
+    const int templateOf[20] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 3, 3, 3};
     QList<QRegularExpression> plain;
     for (const char *source : sources)
         plain << QRegularExpression(QString::fromUtf8(source), QRegularExpression::UseUnicodePropertiesOption);
     const auto reference = [&](QString text) {
-        for (int i = 0; i < 18; ++i)
+        for (int i = 0; i < 20; ++i)
             text.replace(plain[i], templates[templateOf[i]]);
         return text;
     };
@@ -181,7 +191,9 @@ TEST(Redactor, shortcutsBlankExactlyAsThePlainExpressions)
         u"-----BEGIN RSA PRIVATE KEY-----"_qs, u"-----END RSA PRIVATE KEY-----"_qs, u"eyJhbGciOi"_qs, u"."_qs,
         u"[redacted]"_qs, QString::fromUtf8("\U0001D400"), u"xoxb-"_qs, u"npm_"_qs, u"AIza"_qs, u"glpat-"_qs,
         u"github_pat_"_qs, u"sk_live_"_qs, u"rk_test_"_qs, u"https://hooks.slack.com/services/"_qs, u"sk-"_qs,
-        u"-u\t"_qs, u"0123456789abcdef0123456789abcdef0123"_qs, u"ASIA"_qs,
+        u"-u\t"_qs, u"0123456789abcdef0123456789abcdef0123"_qs, u"ASIA"_qs, u"passwd "_qs, u"Password"_qs,
+        u"Pl4in"_qs, u"reset"_qs, u"<password>"_qs, u"</password>"_qs, u"<x:token a=1>"_qs, u"</x:token>"_qs,
+        u"AccountKey"_qs, u"<"_qs, u">"_qs,
     };
     std::mt19937 random(20261216);
     for (int round = 0; round < 20000; ++round) {
@@ -191,4 +203,31 @@ TEST(Redactor, shortcutsBlankExactlyAsThePlainExpressions)
             text += pieces[std::uniform_int_distribution<qsizetype>(0, pieces.size() - 1)(random)];
         ASSERT_EQ(Redactor::redactFormats(text), reference(text)) << "input: " << text.toStdString();
     }
+}
+
+// Names and paths are blanked part by part: what looks generated goes, ordinary names stay.
+TEST(Redactor, namesAndPathsBlankGeneratedPartsAndKeepOrdinaryOnes)
+{
+    const Case paths[] = {
+        {"assignment_folder", u"/srv/backup/password=Hunter2xyz/notes.txt"_qs, u"/srv/backup/password=[redacted]/notes.txt"_qs},
+        {"bare_secret_folder", u"/home/me/Xk9#mP2$vL7qR4wZ/id_ed25519"_qs, u"/home/me/[redacted]/id_ed25519"_qs},
+        {"random_run_file", u"/tmp/aB3dE5fG7hJ9kL1mN.txt"_qs, u"/tmp/[redacted]"_qs},
+        {"random_run_folder", u"/tmp/aB3dE5fG7hJ9kL1mN/a.txt"_qs, u"/tmp/[redacted]/a.txt"_qs},
+        {"known_form_folder", u"/tmp/ghp_"_qs + repeat("aB3d", 9) + u"/x"_qs, u"/tmp/[redacted]/x"_qs},
+        {"camera_file", u"/home/me/Pictures/IMG_20250101_123456.jpg"_qs, u"/home/me/Pictures/IMG_20250101_123456.jpg"_qs},
+        {"project_folder", u"/home/me/src/api-v2-2025/README.md"_qs, u"/home/me/src/api-v2-2025/README.md"_qs},
+    };
+    for (const Case &c : paths)
+        EXPECT_EQ(Redactor::redactPath(c.input), c.expected) << c.name;
+
+    const Case names[] = {
+        {"pane_with_password", u"ssh deploy Xk9#mP2$vL7qR4wZ"_qs, u"ssh deploy [redacted]"_qs},
+        {"pane_with_netrc", u"cat .netrc: password Pl4inNetrcPw"_qs, u"cat .netrc: password [redacted]"_qs},
+        {"app_name_with_key", u"Editor ghp_"_qs + repeat("aB3d", 9), u"Editor [redacted]"_qs},
+        {"project_with_assignment", u"token=abc123 work"_qs, u"token=[redacted] work"_qs},
+        {"ordinary_project", u"api-v2-2025"_qs, u"api-v2-2025"_qs},
+        {"ordinary_app", u"KeePassXC 2.7.6 (AI tool)"_qs, u"KeePassXC 2.7.6 (AI tool)"_qs},
+    };
+    for (const Case &c : names)
+        EXPECT_EQ(Redactor::redactName(c.input), c.expected) << c.name;
 }

@@ -2,11 +2,13 @@
 
 #include "TestEnvironment.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <sqlite3.h>
 #include <sys/resource.h>
 
 using StoreOperations = StoreFixture;
@@ -325,4 +327,35 @@ TEST(StorePrivacy, theHistoryIsForTheUserAlone)
         return changed;
     }).ok());
     EXPECT_EQ(journalMode, 0600u) << "the journal holds clip contents while a write runs";
+}
+
+// Guards against: removing many selected clips one transaction at a time, so that views
+// re-read the history after each one and a kill part-way left some of them.
+TEST_F(StoreOperations, removingManyClipsIsOneChangeOfAllOrNone)
+{
+    QStringList ids;
+    for (int i = 0; i < 300; ++i)
+        ids << addText(u"clip "_qs + QString::number(i)).id;
+    int deliveries = 0;
+    Observation observation = store().observe(Store::recentRequest(9), [&](const Result<QList<Clip>> &) { ++deliveries; });
+    deliveries = 0;
+
+    const Result<QList<Clip>> removed = store().remove(ids.mid(0, 250) + QStringList{u"NO-SUCH-ID"_qs});
+    ASSERT_TRUE(removed.ok()) << qPrintable(removed.error().text);
+    EXPECT_EQ(removed.value().size(), 250);
+    EXPECT_EQ(store().count().value(), 50);
+    ASSERT_TRUE(waitUntil([&] { return deliveries >= 1; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(deliveries, 1) << "observers hear of the removal once";
+
+    // A failure on the last clip (here a trigger refusing it) leaves every clip in place.
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(folder() + u"/snipwell.sqlite").constData(), &other), SQLITE_OK);
+    const QByteArray trigger = "CREATE TRIGGER refuse BEFORE DELETE ON clip WHEN old.id = '" + ids.last().toUtf8() +
+                               "' BEGIN SELECT RAISE(ABORT, 'refused'); END";
+    ASSERT_EQ(sqlite3_exec(other, trigger.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(store().remove(ids.mid(250)).ok());
+    EXPECT_EQ(store().count().value(), 50) << "all or none";
+    sqlite3_exec(other, "DROP TRIGGER refuse", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
 }
