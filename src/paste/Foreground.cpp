@@ -3,26 +3,17 @@
 #include "platform/Services.h"
 #include "platform/WindowActivation.h"
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
-#include <QWindow>
-
-#include <algorithm>
 
 namespace Foreground {
 
 bool isOwn(const platform::RunningApp &app)
 {
-    if (app.appId == ownAppId || (app.pid != 0 && app.pid == QCoreApplication::applicationPid()))
-        return true;
-    if (!app.window || !qGuiApp)
-        return false;
-    const QWindowList windows = QGuiApplication::allWindows();
-    // winId() would make a native window for one that has none yet: only those with one count.
-    return std::any_of(windows.cbegin(), windows.cend(),
-                       [&](const QWindow *window) { return window->handle() && window->winId() == app.window; });
+    // Qt puts this process's id on every window it makes (_NET_WM_PID).
+    return app.appId == ownAppId || (app.pid != 0 && app.pid == QCoreApplication::applicationPid());
 }
 
 std::optional<platform::RunningApp> previousApp(const std::optional<platform::RunningApp> &remembered)

@@ -12,9 +12,9 @@ namespace Foreground {
 
 inline const QString ownAppId = QStringLiteral("net.brindlecove.snipwell");
 
-// Whether the window is one of Snipwell's own: this process's id or one of this process's
-// windows, whether or not the desktop entry is installed (without it the app id is only the
-// window class), or Snipwell's installed app id.
+// Whether the window is one of Snipwell's own: by this process's id, so also when the
+// desktop entry is not installed (then the app id is only the window class), or by
+// Snipwell's installed app id.
 bool isOwn(const platform::RunningApp &app);
 
 // The app to paste into from the Library, given the one remembered so far: the frontmost
