@@ -118,3 +118,40 @@ TEST(XcbClipboardReader, ownersThatDoNotAnswerCostAtMostTheTimeLimit)
         EXPECT_LT(elapsed.elapsed(), c.maxMs);
     }
 }
+
+// Guards against: a refused huge copy whose chunked transfer is left open, so that a later
+// read's property work asks the old owner for its next piece, and later copies are lost or
+// read back as pieces of the refused text.
+TEST(XcbClipboardReader, copiesAfterARefusedHugeCopyAreReadIntact)
+{
+    constexpr qsizetype limit = 10 * 1024 * 1024;
+    XcbClipboardReader reader;
+    copyWithXclip(QByteArray(200 * 1024 * 1024, 'h'));
+    ASSERT_TRUE(offered(reader, u"text/plain"_qs));
+    const Result<QByteArray> refused = reader.data(u"text/plain"_qs, limit);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().code, platform::ClipboardReader::tooLarge);
+
+    QByteArray previous = "h";
+    QStringList faults;
+    for (int i = 0; i < 30; ++i) {
+        const QByteArray text = "copy number " + QByteArray::number(i) + " after the refused one";
+        copyWithXclip(text);
+        // xclip owns the clipboard a moment after it returns: until then the previous copy
+        // (or a refusal of the huge one) is a fair answer; anything else is a fault.
+        bool read = false;
+        waitUntil([&] {
+            const Result<QByteArray> data = reader.data(u"text/plain"_qs, limit);
+            if (data && data.value() == text)
+                return read = true;
+            if (data && data.value() != previous)
+                faults << u"copy "_qs + QString::number(i) + u" read as " + QString::number(data.value().size()) +
+                              u" bytes starting " + QString::fromUtf8(data.value().left(20));
+            return false;
+        }, 3000);
+        if (!read)
+            faults << u"copy "_qs + QString::number(i) + u" never read";
+        previous = text;
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
