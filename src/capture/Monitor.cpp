@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QStringDecoder>
 #include <QUrl>
 
 #include <algorithm>
@@ -22,6 +23,7 @@ constexpr int retryIntervalMs = 1000;
 const QString pngType = QStringLiteral("image/png");
 const QString tiffType = QStringLiteral("image/tiff");
 const QString rtfType = QStringLiteral("text/rtf");
+const QString htmlType = QStringLiteral("text/html");
 const QString textType = QStringLiteral("text/plain");
 const QString uriListType = QStringLiteral("text/uri-list");
 
@@ -41,6 +43,14 @@ QStringList filePaths(const QByteArray &uriList)
             paths.append(url.toLocalFile());
     }
     return paths;
+}
+
+// Some browsers send HTML as UTF-16 with a byte order mark, or name a charset in the page;
+// UTF-8 when nothing says otherwise.
+QString htmlText(const QByteArray &bytes)
+{
+    QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
+    return decoder.isValid() ? QString(decoder.decode(bytes)) : QString::fromUtf8(bytes);
 }
 
 // Whether the text holds anything but whitespace and line breaks (without copying it).
@@ -114,6 +124,7 @@ void Monitor::tick()
     m_last = count;
     if (count == m_ownChange)
         return;
+    m_held.reset();
 
     const std::optional<platform::RunningApp> app = m_workspace.frontmostApp();
     const std::optional<QString> appId =
@@ -146,11 +157,11 @@ void Monitor::received(qint64 count, const std::optional<QString> &appName, cons
         m_lookAgain = false;
         QMetaObject::invokeMethod(this, &Monitor::tick, Qt::QueuedConnection);
     }
-    if (!reading.clip) {
+    if (!reading.clip)
         Log::write(changeLine(count, reading.skipped));
-        return;
-    }
-    save({count, *reading.clip, reading.imageBytes, appName});
+    else
+        save({count, *reading.clip, reading.imageBytes, appName});
+    emit changeHandled();
 }
 
 void Monitor::save(Copy copy)
@@ -181,6 +192,8 @@ void Monitor::saveWaiting()
             continue;
         }
         m_store.removeFiles(added.value().removed);
+        if (copy.count == m_last)
+            m_held = added.value().clip.id;
         const bool isNew = added.value().clip.id == copy.clip.id;
         if (isNew && m_onSaved)
             m_onSaved(added.value().clip);
@@ -236,12 +249,17 @@ Monitor::Reading Monitor::read(const std::optional<QString> &appId, const std::o
             return {{}, {}, u"skipped, text larger than "_qs + QString::number(maxTextBytes / (1024 * 1024)) + u" MiB"};
         const QString text = bytes ? QString::fromUtf8(bytes.value()) : QString();
         if (hasVisibleText(text)) {
-            const Result<QByteArray> rtf =
-                types.contains(rtfType) ? m_reader.data(rtfType, maxTextBytes) : Result<QByteArray>(QByteArray());
-            const bool withRtf = rtf && !rtf.value().isEmpty();
-            return {Clip::make(Clip::Kind::text, text, withRtf ? std::optional(rtf.value()) : std::nullopt, std::nullopt,
-                               std::nullopt, appId, appName, false, now),
-                    std::nullopt, {}};
+            // A rich form that cannot be read (too large, say) leaves the plain text alone.
+            const auto richForm = [&](const QString &type) -> std::optional<QByteArray> {
+                const Result<QByteArray> form =
+                    types.contains(type) ? m_reader.data(type, maxTextBytes) : Result<QByteArray>(QByteArray());
+                return form && !form.value().isEmpty() ? std::optional(form.value()) : std::nullopt;
+            };
+            Clip clip = Clip::make(Clip::Kind::text, text, richForm(rtfType), std::nullopt, std::nullopt, appId,
+                                   appName, false, now);
+            if (const std::optional<QByteArray> html = richForm(htmlType))
+                clip.html = htmlText(*html);
+            return {clip, std::nullopt, {}};
         }
     }
     return {{}, {}, u"nothing readable"_qs};
@@ -273,18 +291,33 @@ Result<std::optional<QByteArray>> Monitor::pngData(const QStringList &types) con
 
 void Monitor::write(const Clip &clip)
 {
+    putBack(clip);
+    (void)m_store.touch(clip.id, QDateTime::currentDateTimeUtc());
+}
+
+void Monitor::writeFormats(const QMap<QString, QByteArray> &formats)
+{
+    m_pasteboard.writeFormats(formats);
+    m_ownChange = m_pasteboard.changeCount();
+}
+
+void Monitor::putBack(const Clip &clip)
+{
+    m_held = clip.id;
     switch (clip.kind) {
     case Clip::Kind::text:
-        m_pasteboard.writeText(clip.text.value_or(QString()), clip.rtf);
+        m_pasteboard.writeText(clip.text.value_or(QString()), clip.rtf, clip.html);
         break;
     case Clip::Kind::image: {
         const std::optional<QString> path = m_store.imagePath(clip);
         QFile file(path.value_or(QString()));
         const QByteArray bytes = path && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        if (!QImage::fromData(bytes).isNull())
+        if (!QImage::fromData(bytes).isNull()) {
             m_pasteboard.writeImage(bytes);
-        else
+        } else {
             m_pasteboard.clear();
+            m_held.reset();
+        }
         break;
     }
     case Clip::Kind::files:
@@ -292,5 +325,4 @@ void Monitor::write(const Clip &clip)
         break;
     }
     m_ownChange = m_pasteboard.changeCount();
-    (void)m_store.touch(clip.id, QDateTime::currentDateTimeUtc());
 }

@@ -34,6 +34,13 @@ public:
         m_unanswered = unanswered;
     }
 
+    // The owner ends without handing over: the clipboard empties, and that is no change.
+    void vanish()
+    {
+        QMutexLocker lock(&m_mutex);
+        m_content.clear();
+    }
+
     void fetch()
     {
         if (m_fetched)
@@ -86,17 +93,22 @@ public:
     void setChangedHandler(std::function<void()> handler) override { m_changed = std::move(handler); }
     void setFetchedHandler(std::function<void()> handler) override { m_fetched = std::move(handler); }
 
-    void writeText(const QString &text, const std::optional<QByteArray> &rtf) override
+    void writeText(const QString &text, const std::optional<QByteArray> &rtf,
+                   const std::optional<QString> &html) override
     {
         QMap<QString, QByteArray> content{{QStringLiteral("text/plain"), text.toUtf8()}};
         if (rtf)
             content.insert(QStringLiteral("text/rtf"), *rtf);
+        if (html)
+            content.insert(QStringLiteral("text/html"), html->toUtf8());
         copy(content);
     }
 
     void clear() override { copy({}); }
 
     void writeImage(const QByteArray &png) override { copy({{QStringLiteral("image/png"), png}}); }
+
+    void writeFormats(const QMap<QString, QByteArray> &formats) override { copy(formats); }
 
     void writeFiles(const QStringList &paths) override
     {
