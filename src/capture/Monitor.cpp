@@ -9,6 +9,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QStringDecoder>
 #include <QUrl>
@@ -57,6 +58,20 @@ QString htmlText(const QByteArray &bytes)
 bool hasVisibleText(const QString &text)
 {
     return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return !c.isSpace(); });
+}
+
+// The app that copied: the one the clipboard's owner says it is, else the focused window's.
+// Never Snipwell by its focus alone: its own writes are not copies, so while one of its
+// windows has the focus another program (a script, say) copied.
+std::optional<platform::RunningApp> sourceApp(platform::ClipboardReader &reader,
+                                              const std::optional<platform::RunningApp> &focused)
+{
+    if (std::optional<platform::RunningApp> owner = reader.ownerApp())
+        return owner;
+    const QString ownId = QGuiApplication::desktopFileName();
+    if (focused && (focused->pid == QCoreApplication::applicationPid() || (!ownId.isEmpty() && focused->appId == ownId)))
+        return std::nullopt;
+    return focused;
 }
 
 QString changeLine(qint64 count, const QString &what)
@@ -126,17 +141,19 @@ void Monitor::tick()
         return;
     m_held.reset();
 
-    const std::optional<platform::RunningApp> app = m_workspace.frontmostApp();
-    const std::optional<QString> appId =
-        app && !app->appId.isEmpty() ? std::optional<QString>(app->appId) : std::nullopt;
-    const std::optional<QString> appName = app && !app->name.isEmpty() ? std::optional<QString>(app->name) : std::nullopt;
-    if (appId && Prefs::isIgnoredApp(Prefs::ignoredApps(), *appId)) {
-        Log::write(changeLine(count, u"skipped, ignored app " + *appId));
-        return;
-    }
+    // The focused window's app stands in for owners that do not say which app they are.
+    const std::optional<platform::RunningApp> focused = m_workspace.frontmostApp();
+    const QStringList ignoredApps = Prefs::ignoredApps();
     m_reading = true;
-    m_worker.async([this, count, appId, appName] {
-        Reading reading = read(appId, appName);
+    m_worker.async([this, count, focused, ignoredApps] {
+        const std::optional<platform::RunningApp> app = sourceApp(m_reader, focused);
+        const std::optional<QString> appId =
+            app && !app->appId.isEmpty() ? std::optional<QString>(app->appId) : std::nullopt;
+        const std::optional<QString> appName =
+            app && !app->name.isEmpty() ? std::optional<QString>(app->name) : std::nullopt;
+        Reading reading = appId && Prefs::isIgnoredApp(ignoredApps, *appId)
+                              ? Reading{{}, {}, u"skipped, ignored app " + *appId}
+                              : read(appId, appName);
         // The terminal is another program too: asked here, off the main thread.
         if (reading.clip && appId == VelvixLink::appId) {
             if (const std::optional<VelvixLink::Pane> pane = VelvixLink::focusedPane()) {

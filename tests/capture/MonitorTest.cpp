@@ -361,3 +361,41 @@ TEST_F(MonitorTest, aCopyStillWaitingAtQuitGetsALastTry)
     EXPECT_EQ(history().first().text, u"copied just before quitting"_qs);
     ASSERT_TRUE(reader.waitForFinished(10000));
 }
+
+// Guards against: a copy filed under the window in front when the clipboard's owner says
+// which app it is, a script's copy filed under Snipwell because one of its windows had the
+// focus, and the ignore list applied to the focused app instead of the one that copied.
+TEST_F(MonitorTest, theSourceIsTheOwnersAppElseTheFocusedOneButNeverSnipwellByItsFocus)
+{
+    const platform::RunningApp browser{u"org.mozilla.firefox"_qs, u"Firefox"_qs, 300, 30};
+    const platform::RunningApp vault{u"org.keepassxc.KeePassXC"_qs, u"KeePassXC"_qs, 7, 2};
+    const platform::RunningApp ownWindow{u"snipwell"_qs, u"Snipwell"_qs, QCoreApplication::applicationPid(), 4};
+    const struct {
+        const char *name;
+        std::optional<platform::RunningApp> owner;
+        std::optional<platform::RunningApp> focused;
+        std::optional<QString> source;
+        bool saved;
+    } cases[] = {
+        {"owner_says_which_app", browser, m_editor, u"org.mozilla.firefox"_qs, true},
+        {"owner_tells_nothing", std::nullopt, m_editor, u"org.gnome.TextEditor"_qs, true},
+        {"snipwell_in_front", std::nullopt, ownWindow, std::nullopt, true},
+        {"ignored_owner_behind_the_focused_editor", vault, m_editor, std::nullopt, false},
+    };
+    int copy = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pasteboard.setOwnerApp(c.owner);
+        m_workspace.setFrontmost(c.focused);
+        const QByteArray text = "copy " + QByteArray::number(++copy);
+        m_pasteboard.copy(textContent(text));
+        look();
+        const QList<Clip> clips = history();
+        const bool saved = !clips.isEmpty() && clips.first().text == QString::fromUtf8(text);
+        ASSERT_EQ(saved, c.saved);
+        if (saved) {
+            EXPECT_EQ(clips.first().sourceBundleID, c.source);
+        }
+    }
+    EXPECT_EQ(logMessages().filter(u"skipped, ignored app org.keepassxc.KeePassXC"_qs).size(), 1);
+}

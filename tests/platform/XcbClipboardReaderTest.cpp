@@ -9,6 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
+
 namespace {
 
 // The misbehaving owner, running until the object goes.
@@ -154,4 +159,59 @@ TEST(XcbClipboardReader, copiesAfterARefusedHugeCopyAreReadIntact)
         previous = text;
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+// Guards against: a copy filed under whichever window had the focus (a script's copy under
+// the window in front) when the window that owns the clipboard says which app it is.
+TEST(XcbClipboardReader, theOwnersAppIsReadFromItsWindowOrItsClientLeader)
+{
+    const struct {
+        const char *name;
+        const char *ownerClass;
+        const char *leaderClass;
+        std::optional<QString> appId;
+    } cases[] = {
+        {"class_on_the_owner", "ScriptCopier", nullptr, u"ScriptCopier"_qs},
+        {"class_on_the_client_leader", nullptr, "LeaderApp", u"LeaderApp"_qs},
+        {"nothing_to_tell_by", nullptr, nullptr, std::nullopt},
+    };
+    XcbClipboardReader reader;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+        ASSERT_FALSE(xcb_connection_has_error(connection));
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        const auto window = [&](const char *windowClass) {
+            const xcb_window_t id = xcb_generate_id(connection);
+            xcb_create_window(connection, 0, id, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                              XCB_COPY_FROM_PARENT, 0, nullptr);
+            if (windowClass) {
+                const QByteArray value = QByteArray("instance") + '\0' + windowClass + '\0';
+                xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                                    std::uint32_t(value.size()), value.constData());
+            }
+            return id;
+        };
+        const xcb_window_t owner = window(c.ownerClass);
+        const xcb_window_t leader = window(c.leaderClass);
+        const QByteArray leaderName = "WM_CLIENT_LEADER";
+        const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> leaderAtom(
+            xcb_intern_atom_reply(connection,
+                                  xcb_intern_atom(connection, 0, std::uint16_t(leaderName.size()), leaderName.constData()),
+                                  nullptr),
+            &std::free);
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, owner, leaderAtom->atom, XCB_ATOM_WINDOW, 32, 1, &leader);
+        const QByteArray clipboard = "CLIPBOARD";
+        const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> clipboardAtom(
+            xcb_intern_atom_reply(connection,
+                                  xcb_intern_atom(connection, 0, std::uint16_t(clipboard.size()), clipboard.constData()),
+                                  nullptr),
+            &std::free);
+        xcb_set_selection_owner(connection, owner, clipboardAtom->atom, XCB_CURRENT_TIME);
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+
+        const std::optional<platform::RunningApp> app = reader.ownerApp();
+        EXPECT_EQ(app ? std::optional(app->appId) : std::nullopt, c.appId);
+        xcb_disconnect(connection);
+    }
 }

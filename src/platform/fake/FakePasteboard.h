@@ -28,6 +28,13 @@ public:
             m_changed();
     }
 
+    // The app the clipboard's owner says it is (none: it tells nothing).
+    void setOwnerApp(const std::optional<RunningApp> &app)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_ownerApp = app;
+    }
+
     void setUnanswered(bool unanswered)
     {
         QMutexLocker lock(&m_mutex);
@@ -88,6 +95,12 @@ public:
         return *it;
     }
 
+    std::optional<RunningApp> ownerApp() override
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_ownerApp;
+    }
+
     qint64 changeCount() const override { return m_changeCount; }
     bool reportsChanges() const override { return m_reportsChanges; }
     void setChangedHandler(std::function<void()> handler) override { m_changed = std::move(handler); }
@@ -122,6 +135,7 @@ private:
     mutable QMutex m_mutex;
     QMap<QString, QByteArray> m_content;
     bool m_unanswered = false;
+    std::optional<RunningApp> m_ownerApp;
     bool m_reportsChanges = true;
     qint64 m_changeCount = 0;
     std::function<void()> m_changed;

@@ -1,5 +1,7 @@
 #include "XcbClipboardReader.h"
 
+#include "X11WindowApp.h"
+
 #include <QDeadlineTimer>
 
 #include <xcb/xcb.h>
@@ -141,6 +143,43 @@ XcbClipboardReader::Atom XcbClipboardReader::atom(const char *name) const
         owned(xcb_intern_atom_reply(m_connection, xcb_intern_atom(m_connection, 0, std::uint16_t(std::strlen(name)), name),
                                     nullptr));
     return reply ? reply->atom : Atom(XCB_ATOM_NONE);
+}
+
+std::optional<platform::RunningApp> XcbClipboardReader::ownerApp()
+{
+    if (!m_window || xcb_connection_has_error(m_connection))
+        return std::nullopt;
+    const auto reply = owned(
+        xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, m_clipboard), nullptr));
+    if (!reply || reply->owner == XCB_NONE)
+        return std::nullopt;
+    if (!m_entries)
+        m_entries = DesktopEntries::all();
+    const std::uint32_t owner = reply->owner;
+    // Toolkits own the clipboard through a hidden window; the window it names as its
+    // client leader may be the one that says which app it is.
+    const std::uint32_t leader = X11WindowApp::cardinal(m_connection, owner, atom("WM_CLIENT_LEADER"), XCB_ATOM_WINDOW);
+    for (const std::uint32_t window : {owner, leader}) {
+        if (std::optional<platform::RunningApp> app = X11WindowApp::appOf(m_connection, window, *m_entries))
+            return app;
+    }
+    // Only a process: the app of a window of that process that the window manager lists.
+    const Atom pidAtom = atom("_NET_WM_PID");
+    std::uint32_t pid = X11WindowApp::cardinal(m_connection, owner, pidAtom, XCB_ATOM_CARDINAL);
+    if (!pid && leader)
+        pid = X11WindowApp::cardinal(m_connection, leader, pidAtom, XCB_ATOM_CARDINAL);
+    if (!pid)
+        return std::nullopt;
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+    const QByteArray clients =
+        X11WindowApp::property(m_connection, screen->root, atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW);
+    for (qsizetype offset = 0; offset + 4 <= clients.size(); offset += 4) {
+        std::uint32_t client = 0;
+        std::memcpy(&client, clients.constData() + offset, sizeof client);
+        if (X11WindowApp::cardinal(m_connection, client, pidAtom, XCB_ATOM_CARDINAL) == pid)
+            return X11WindowApp::appOf(m_connection, client, *m_entries);
+    }
+    return std::nullopt;
 }
 
 Result<QStringList> XcbClipboardReader::types()

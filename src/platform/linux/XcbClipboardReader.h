@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/DesktopEntries.h"
 #include "platform/ClipboardReader.h"
 
 #include <QList>
@@ -26,6 +27,7 @@ public:
 
     Result<QStringList> types() override;
     Result<QByteArray> data(const QString &mimeType, qsizetype maxBytes) override;
+    std::optional<platform::RunningApp> ownerApp() override;
 
 private:
     using Atom = std::uint32_t;
@@ -52,6 +54,7 @@ private:
     xcb_connection_t *m_connection = nullptr;
     std::uint32_t m_window = 0;
     QList<Abandoned> m_abandoned;
+    std::optional<QList<DesktopEntries::Entry>> m_entries; // read at the first ownerApp()
     Atom m_clipboard = 0;
     Atom m_property = 0;
     Atom m_incr = 0;
