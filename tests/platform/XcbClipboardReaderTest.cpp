@@ -194,20 +194,17 @@ TEST(XcbClipboardReader, theOwnersAppIsReadFromItsWindowOrItsClientLeader)
         };
         const xcb_window_t owner = window(c.ownerClass);
         const xcb_window_t leader = window(c.leaderClass);
-        const QByteArray leaderName = "WM_CLIENT_LEADER";
-        const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> leaderAtom(
-            xcb_intern_atom_reply(connection,
-                                  xcb_intern_atom(connection, 0, std::uint16_t(leaderName.size()), leaderName.constData()),
-                                  nullptr),
-            &std::free);
-        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, owner, leaderAtom->atom, XCB_ATOM_WINDOW, 32, 1, &leader);
-        const QByteArray clipboard = "CLIPBOARD";
-        const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> clipboardAtom(
-            xcb_intern_atom_reply(connection,
-                                  xcb_intern_atom(connection, 0, std::uint16_t(clipboard.size()), clipboard.constData()),
-                                  nullptr),
-            &std::free);
-        xcb_set_selection_owner(connection, owner, clipboardAtom->atom, XCB_CURRENT_TIME);
+        const auto internAtom = [&](const QByteArray &name) {
+            const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+                xcb_intern_atom_reply(connection,
+                                      xcb_intern_atom(connection, 0, std::uint16_t(name.size()), name.constData()),
+                                      nullptr),
+                &std::free);
+            return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        };
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, owner, internAtom("WM_CLIENT_LEADER"), XCB_ATOM_WINDOW,
+                            32, 1, &leader);
+        xcb_set_selection_owner(connection, owner, internAtom("CLIPBOARD"), XCB_CURRENT_TIME);
         std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 
         const std::optional<platform::RunningApp> app = reader.ownerApp();
