@@ -100,6 +100,10 @@ bool AppDelegate::launch()
         m_summarizer->process(clip);
     });
     m_monitor->start();
+    if (services.clipboardManager) {
+        m_keeper = std::make_unique<ClipboardKeeper>(*services.clipboardManager, *m_monitor, *m_store);
+        m_keeper->start();
+    }
 
     m_screenshots = std::make_unique<Screenshots>(*m_store, [this](const Clip &clip) { m_textReader->read(clip); });
     m_screenshots->start();

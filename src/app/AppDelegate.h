@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capture/ClipboardKeeper.h"
 #include "capture/Monitor.h"
 #include "capture/Screenshots.h"
 #include "core/PrefsWatcher.h"
@@ -134,6 +135,7 @@ private:
     std::unique_ptr<TextReader> m_textReader;
     std::unique_ptr<Summarizer> m_summarizer;
     std::unique_ptr<Monitor> m_monitor;
+    std::unique_ptr<ClipboardKeeper> m_keeper;
     std::unique_ptr<Screenshots> m_screenshots;
     std::unique_ptr<Island> m_island;
     std::unique_ptr<LibraryWindow> m_library;

@@ -22,6 +22,7 @@
 #include "platform/linux/SingleInstance.h"
 #include "platform/linux/TesseractTextRecognizer.h"
 #include "platform/linux/X11Workspace.h"
+#include "platform/linux/XcbClipboardManager.h"
 #include "platform/linux/XcbClipboardReader.h"
 #include "platform/linux/XcbHotKeyService.h"
 #include "platform/linux/XcbPanelHost.h"
@@ -209,6 +210,7 @@ int runTrayApp(int argc, char **argv)
 
     QtPasteboard pasteboard;
     XcbClipboardReader clipboardReader;
+    XcbClipboardManager clipboardManager;
     X11Workspace workspace;
     XTestKeyPoster keyPoster;
     XkbKeyboardLayout keyboardLayout;
@@ -225,6 +227,7 @@ int runTrayApp(int argc, char **argv)
     platform::Services services;
     services.pasteboard = &pasteboard;
     services.clipboardReader = &clipboardReader;
+    services.clipboardManager = &clipboardManager;
     services.workspace = &workspace;
     services.keyPoster = &keyPoster;
     services.permissions = &keyPoster;

@@ -9,7 +9,9 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
+#include <QStringDecoder>
 #include <QUrl>
 
 #include <algorithm>
@@ -22,6 +24,7 @@ constexpr int retryIntervalMs = 1000;
 const QString pngType = QStringLiteral("image/png");
 const QString tiffType = QStringLiteral("image/tiff");
 const QString rtfType = QStringLiteral("text/rtf");
+const QString htmlType = QStringLiteral("text/html");
 const QString textType = QStringLiteral("text/plain");
 const QString uriListType = QStringLiteral("text/uri-list");
 
@@ -43,10 +46,32 @@ QStringList filePaths(const QByteArray &uriList)
     return paths;
 }
 
+// Some browsers send HTML as UTF-16 with a byte order mark, or name a charset in the page;
+// UTF-8 when nothing says otherwise.
+QString htmlText(const QByteArray &bytes)
+{
+    QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
+    return decoder.isValid() ? QString(decoder.decode(bytes)) : QString::fromUtf8(bytes);
+}
+
 // Whether the text holds anything but whitespace and line breaks (without copying it).
 bool hasVisibleText(const QString &text)
 {
     return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return !c.isSpace(); });
+}
+
+// The app that copied: the one the clipboard's owner says it is, else the focused window's.
+// Never Snipwell by its focus alone: its own writes are not copies, so while one of its
+// windows has the focus another program (a script, say) copied.
+std::optional<platform::RunningApp> sourceApp(platform::ClipboardReader &reader,
+                                              const std::optional<platform::RunningApp> &focused)
+{
+    if (std::optional<platform::RunningApp> owner = reader.ownerApp())
+        return owner;
+    const QString ownId = QGuiApplication::desktopFileName();
+    if (focused && (focused->pid == QCoreApplication::applicationPid() || (!ownId.isEmpty() && focused->appId == ownId)))
+        return std::nullopt;
+    return focused;
 }
 
 QString changeLine(qint64 count, const QString &what)
@@ -114,18 +139,21 @@ void Monitor::tick()
     m_last = count;
     if (count == m_ownChange)
         return;
+    m_held.reset();
 
-    const std::optional<platform::RunningApp> app = m_workspace.frontmostApp();
-    const std::optional<QString> appId =
-        app && !app->appId.isEmpty() ? std::optional<QString>(app->appId) : std::nullopt;
-    const std::optional<QString> appName = app && !app->name.isEmpty() ? std::optional<QString>(app->name) : std::nullopt;
-    if (appId && Prefs::isIgnoredApp(Prefs::ignoredApps(), *appId)) {
-        Log::write(changeLine(count, u"skipped, ignored app " + *appId));
-        return;
-    }
+    // The focused window's app stands in for owners that do not say which app they are.
+    const std::optional<platform::RunningApp> focused = m_workspace.frontmostApp();
+    const QStringList ignoredApps = Prefs::ignoredApps();
     m_reading = true;
-    m_worker.async([this, count, appId, appName] {
-        Reading reading = read(appId, appName);
+    m_worker.async([this, count, focused, ignoredApps] {
+        const std::optional<platform::RunningApp> app = sourceApp(m_reader, focused);
+        const std::optional<QString> appId =
+            app && !app->appId.isEmpty() ? std::optional<QString>(app->appId) : std::nullopt;
+        const std::optional<QString> appName =
+            app && !app->name.isEmpty() ? std::optional<QString>(app->name) : std::nullopt;
+        Reading reading = appId && Prefs::isIgnoredApp(ignoredApps, *appId)
+                              ? Reading{{}, {}, u"skipped, ignored app " + *appId}
+                              : read(appId, appName);
         // The terminal is another program too: asked here, off the main thread.
         if (reading.clip && appId == VelvixLink::appId) {
             if (const std::optional<VelvixLink::Pane> pane = VelvixLink::focusedPane()) {
@@ -146,11 +174,11 @@ void Monitor::received(qint64 count, const std::optional<QString> &appName, cons
         m_lookAgain = false;
         QMetaObject::invokeMethod(this, &Monitor::tick, Qt::QueuedConnection);
     }
-    if (!reading.clip) {
+    if (!reading.clip)
         Log::write(changeLine(count, reading.skipped));
-        return;
-    }
-    save({count, *reading.clip, reading.imageBytes, appName});
+    else
+        save({count, *reading.clip, reading.imageBytes, appName});
+    emit changeHandled();
 }
 
 void Monitor::save(Copy copy)
@@ -181,6 +209,8 @@ void Monitor::saveWaiting()
             continue;
         }
         m_store.removeFiles(added.value().removed);
+        if (copy.count == m_last)
+            m_held = added.value().clip.id;
         const bool isNew = added.value().clip.id == copy.clip.id;
         if (isNew && m_onSaved)
             m_onSaved(added.value().clip);
@@ -236,12 +266,17 @@ Monitor::Reading Monitor::read(const std::optional<QString> &appId, const std::o
             return {{}, {}, u"skipped, text larger than "_qs + QString::number(maxTextBytes / (1024 * 1024)) + u" MiB"};
         const QString text = bytes ? QString::fromUtf8(bytes.value()) : QString();
         if (hasVisibleText(text)) {
-            const Result<QByteArray> rtf =
-                types.contains(rtfType) ? m_reader.data(rtfType, maxTextBytes) : Result<QByteArray>(QByteArray());
-            const bool withRtf = rtf && !rtf.value().isEmpty();
-            return {Clip::make(Clip::Kind::text, text, withRtf ? std::optional(rtf.value()) : std::nullopt, std::nullopt,
-                               std::nullopt, appId, appName, false, now),
-                    std::nullopt, {}};
+            // A rich form that cannot be read (too large, say) leaves the plain text alone.
+            const auto richForm = [&](const QString &type) -> std::optional<QByteArray> {
+                const Result<QByteArray> form =
+                    types.contains(type) ? m_reader.data(type, maxTextBytes) : Result<QByteArray>(QByteArray());
+                return form && !form.value().isEmpty() ? std::optional(form.value()) : std::nullopt;
+            };
+            Clip clip = Clip::make(Clip::Kind::text, text, richForm(rtfType), std::nullopt, std::nullopt, appId,
+                                   appName, false, now);
+            if (const std::optional<QByteArray> html = richForm(htmlType))
+                clip.html = htmlText(*html);
+            return {clip, std::nullopt, {}};
         }
     }
     return {{}, {}, u"nothing readable"_qs};
@@ -273,18 +308,33 @@ Result<std::optional<QByteArray>> Monitor::pngData(const QStringList &types) con
 
 void Monitor::write(const Clip &clip)
 {
+    putBack(clip);
+    (void)m_store.touch(clip.id, QDateTime::currentDateTimeUtc());
+}
+
+void Monitor::writeFormats(const QMap<QString, QByteArray> &formats)
+{
+    m_pasteboard.writeFormats(formats);
+    m_ownChange = m_pasteboard.changeCount();
+}
+
+void Monitor::putBack(const Clip &clip)
+{
+    m_held = clip.id;
     switch (clip.kind) {
     case Clip::Kind::text:
-        m_pasteboard.writeText(clip.text.value_or(QString()), clip.rtf);
+        m_pasteboard.writeText(clip.text.value_or(QString()), clip.rtf, clip.html);
         break;
     case Clip::Kind::image: {
         const std::optional<QString> path = m_store.imagePath(clip);
         QFile file(path.value_or(QString()));
         const QByteArray bytes = path && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        if (!QImage::fromData(bytes).isNull())
+        if (!QImage::fromData(bytes).isNull()) {
             m_pasteboard.writeImage(bytes);
-        else
+        } else {
             m_pasteboard.clear();
+            m_held.reset();
+        }
         break;
     }
     case Clip::Kind::files:
@@ -292,5 +342,4 @@ void Monitor::write(const Clip &clip)
         break;
     }
     m_ownChange = m_pasteboard.changeCount();
-    (void)m_store.touch(clip.id, QDateTime::currentDateTimeUtc());
 }

@@ -66,12 +66,29 @@ public:
     // Puts the clip on the clipboard without it being captured again, and marks it used.
     void write(const Clip &clip);
 
+    // Puts the clip on the clipboard again without it being captured again or marked used
+    // (the clipboard lost it, not the user picked it).
+    void putBack(const Clip &clip);
+
+    // Puts content back exactly as another program offered it (MIME type → bytes), without
+    // it being captured again; the clipboard goes on holding the same clip.
+    void writeFormats(const QMap<QString, QByteArray> &formats);
+
+    // The clip the clipboard holds, when its content is in the history (saved, moved up or
+    // written back by this app). None while a change is read, and when the content was not
+    // kept (an ignored app, content marked secret, nothing readable).
+    std::optional<QString> heldClipId() const { return m_held; }
+
     // Reads the clipboard's content as a clip, or says why none can be made. Blocks on the
     // clipboard's owner: worker thread only.
     Reading read(const std::optional<QString> &appId, const std::optional<QString> &appName) const;
 
     // The most copies kept while the database is held by another process.
     static constexpr qsizetype maxWaitingCopies = 50;
+
+signals:
+    // A change was read and dealt with (saved, skipped, or waiting for a busy history).
+    void changeHandled();
 
 private:
     // Back on the main thread with what the worker read.
@@ -99,6 +116,7 @@ private:
     Store &m_store;
     qint64 m_last;
     qint64 m_ownChange = -1;
+    std::optional<QString> m_held;
     bool m_reading = false;
     bool m_lookAgain = false;
     QTimer m_timer;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Result.h"
+#include "platform/Workspace.h"
 
 #include <QByteArray>
 #include <QString>
@@ -26,6 +27,12 @@ public:
 
     // The bytes of one offered type, at most maxBytes of them; "text/plain" comes as UTF-8.
     virtual Result<QByteArray> data(const QString &mimeType, qsizetype maxBytes) = 0;
+
+    // The app whose window owns the clipboard, where that window (or the window it names as
+    // its client leader) says which app it is; none when it carries nothing to tell by (many
+    // toolkits own the clipboard through a bare hidden window, scripts through xclip's).
+    // Asks the X server, never the owner.
+    virtual std::optional<RunningApp> ownerApp() = 0;
 };
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -35,10 +36,14 @@ public:
     // Empties the clipboard (raises changeCount() once).
     virtual void clear() = 0;
 
-    // Each write replaces the whole clipboard and raises changeCount() once.
-    virtual void writeText(const QString &text, const std::optional<QByteArray> &rtf) = 0;
+    // Each write replaces the whole clipboard and raises changeCount() once. Text goes with
+    // the rich forms given ("text/rtf", "text/html").
+    virtual void writeText(const QString &text, const std::optional<QByteArray> &rtf,
+                           const std::optional<QString> &html) = 0;
     virtual void writeImage(const QByteArray &png) = 0;
     virtual void writeFiles(const QStringList &paths) = 0;
+    // Content exactly as another program offered it: MIME type → bytes, "text/plain" as UTF-8.
+    virtual void writeFormats(const QMap<QString, QByteArray> &formats) = 0;
 
     // Puts the text on the PRIMARY selection, which xterm and rxvt paste with Shift+Insert.
     // The clipboard and changeCount() stay as they are; a fetch of it is reported as one of

@@ -5,6 +5,7 @@ namespace platform {
 class Alerts;
 class AlertSound;
 class ChangeNotifier;
+class ClipboardManager;
 class ClipboardReader;
 class HotKeyService;
 class KeyboardLayout;
@@ -25,6 +26,7 @@ class Workspace;
 struct Services {
     Pasteboard *pasteboard = nullptr;
     ClipboardReader *clipboardReader = nullptr;
+    ClipboardManager *clipboardManager = nullptr;
     Workspace *workspace = nullptr;
     KeyPoster *keyPoster = nullptr;
     Permissions *permissions = nullptr;

@@ -102,3 +102,8 @@ bool Clip::isLink() const
     const QString scheme = url.scheme().toLower();
     return scheme == u"http" || scheme == u"https";
 }
+
+bool Clip::isFormatted() const
+{
+    return kind == Kind::text && ((html && !html->isEmpty()) || (rtf && !rtf->isEmpty()));
+}

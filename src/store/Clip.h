@@ -34,6 +34,7 @@ struct Clip {
     bool fromMCP = false;                    // saved by an AI tool and not used by the user since
     std::optional<QString> sourceDetail;     // the Velvix pane title for copies from Velvix
     std::optional<QString> project;          // the Velvix project for copies from Velvix
+    std::optional<QString> html;             // text clips: the HTML copied with the text
 
     bool operator==(const Clip &) const = default;
 
@@ -61,4 +62,7 @@ struct Clip {
 
     // Whether a text clip is exactly one http or https address (surrounding blanks allowed).
     bool isLink() const;
+
+    // Whether a text clip carries a rich form (HTML or RTF) beside its plain text.
+    bool isFormatted() const;
 };

@@ -110,6 +110,13 @@ Result<void> v6(Connection &connection)
         "CREATE INDEX clip_source ON clip(sourceBundleID, sourceName);"));
 }
 
+// The HTML that browsers and office apps copy beside the plain text. Not in the full-text
+// index: the plain text already holds its words.
+Result<void> v7(Connection &connection)
+{
+    return connection.execute(QStringLiteral("ALTER TABLE clip ADD COLUMN html TEXT;"));
+}
+
 } // namespace
 
 namespace Schema {
@@ -119,6 +126,7 @@ QList<Migration> migrations()
     return {
         {QStringLiteral("v1"), v1}, {QStringLiteral("v2"), v2}, {QStringLiteral("v3"), v3},
         {QStringLiteral("v4"), v4}, {QStringLiteral("v5"), v5}, {QStringLiteral("v6"), v6},
+        {QStringLiteral("v7"), v7},
     };
 }
 

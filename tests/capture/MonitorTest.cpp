@@ -195,6 +195,44 @@ TEST_F(MonitorTest, ownWritesAreNotCapturedButMarkTheClipUsed)
     EXPECT_EQ(logMessages().size(), 2) << "an own write logs nothing";
 }
 
+// Guards against: the formatting browsers and office apps copy lost when a clip is picked
+// again, a rich form past the text's bound stored, and a page sent as UTF-16 kept garbled.
+TEST_F(MonitorTest, htmlIsKeptBesideTheTextAndWrittenBackWithIt)
+{
+    const struct {
+        const char *name;
+        QByteArray html;
+        std::optional<QString> kept;
+    } cases[] = {
+        {"utf8", "<b>caf\xc3\xa9</b>", u"<b>café</b>"_qs},
+        {"utf16_with_byte_order_mark",
+         QByteArray("\xff\xfe", 2) +
+             QByteArray(reinterpret_cast<const char *>(u"<i>café</i>"), qsizetype(sizeof(u"<i>café</i>") - 2)),
+         u"<i>café</i>"_qs},
+        {"over_the_text_bound", QByteArray(Monitor::maxTextBytes + 1, 'h'), std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray text = QByteArray("café from ") + c.name;
+        m_pasteboard.copy({{u"text/plain"_qs, text}, {u"text/html"_qs, c.html}, {u"text/rtf"_qs, "{\\rtf1 café}"}});
+        look();
+        const Clip clip = history().first();
+        EXPECT_EQ(clip.text, QString::fromUtf8(text));
+        EXPECT_EQ(clip.html, c.kept);
+        EXPECT_EQ(clip.rtf, QByteArray("{\\rtf1 café}")) << "the text is kept whatever its rich forms";
+        EXPECT_TRUE(clip.isFormatted());
+    }
+
+    const QList<Clip> clips = history();
+    const Clip utf8 = *std::find_if(clips.cbegin(), clips.cend(),
+                                    [](const Clip &clip) { return clip.text == u"café from utf8"_qs; });
+    m_pasteboard.copy(textContent("something else"));
+    look();
+    m_monitor->write(utf8);
+    EXPECT_EQ(m_pasteboard.content().value(u"text/html"_qs), "<b>caf\xc3\xa9</b>");
+    EXPECT_EQ(m_pasteboard.text(), u"café from utf8"_qs);
+}
+
 TEST_F(MonitorTest, velvixCopiesWithoutALinkHaveNoPane)
 {
     Prefs::setValue(PrefKey::velvixEnabled, false);
@@ -322,4 +360,42 @@ TEST_F(MonitorTest, aCopyStillWaitingAtQuitGetsALastTry)
     ASSERT_EQ(history().size(), 1);
     EXPECT_EQ(history().first().text, u"copied just before quitting"_qs);
     ASSERT_TRUE(reader.waitForFinished(10000));
+}
+
+// Guards against: a copy filed under the window in front when the clipboard's owner says
+// which app it is, a script's copy filed under Snipwell because one of its windows had the
+// focus, and the ignore list applied to the focused app instead of the one that copied.
+TEST_F(MonitorTest, theSourceIsTheOwnersAppElseTheFocusedOneButNeverSnipwellByItsFocus)
+{
+    const platform::RunningApp browser{u"org.mozilla.firefox"_qs, u"Firefox"_qs, 300, 30};
+    const platform::RunningApp vault{u"org.keepassxc.KeePassXC"_qs, u"KeePassXC"_qs, 7, 2};
+    const platform::RunningApp ownWindow{u"snipwell"_qs, u"Snipwell"_qs, QCoreApplication::applicationPid(), 4};
+    const struct {
+        const char *name;
+        std::optional<platform::RunningApp> owner;
+        std::optional<platform::RunningApp> focused;
+        std::optional<QString> source;
+        bool saved;
+    } cases[] = {
+        {"owner_says_which_app", browser, m_editor, u"org.mozilla.firefox"_qs, true},
+        {"owner_tells_nothing", std::nullopt, m_editor, u"org.gnome.TextEditor"_qs, true},
+        {"snipwell_in_front", std::nullopt, ownWindow, std::nullopt, true},
+        {"ignored_owner_behind_the_focused_editor", vault, m_editor, std::nullopt, false},
+    };
+    int copy = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pasteboard.setOwnerApp(c.owner);
+        m_workspace.setFrontmost(c.focused);
+        const QByteArray text = "copy " + QByteArray::number(++copy);
+        m_pasteboard.copy(textContent(text));
+        look();
+        const QList<Clip> clips = history();
+        const bool saved = !clips.isEmpty() && clips.first().text == QString::fromUtf8(text);
+        ASSERT_EQ(saved, c.saved);
+        if (saved) {
+            EXPECT_EQ(clips.first().sourceBundleID, c.source);
+        }
+    }
+    EXPECT_EQ(logMessages().filter(u"skipped, ignored app org.keepassxc.KeePassXC"_qs).size(), 1);
 }

@@ -167,8 +167,8 @@ TEST_F(PasterTest, aPasteWritesOnlyAfterThePreviousTargetFetched)
                                   std::nullopt, false, QDateTime::currentDateTimeUtc());
     const Clip second = Clip::make(Clip::Kind::text, u"second"_qs, std::nullopt, std::nullopt, std::nullopt,
                                    std::nullopt, std::nullopt, false, QDateTime::currentDateTimeUtc());
-    Paster::paste(first, [&] { pasteboard.writeText(u"first"_qs, std::nullopt); });
-    Paster::paste(second, [&] { pasteboard.writeText(u"second"_qs, std::nullopt); });
+    Paster::paste(first, [&] { pasteboard.writeText(u"first"_qs, std::nullopt, std::nullopt); });
+    Paster::paste(second, [&] { pasteboard.writeText(u"second"_qs, std::nullopt, std::nullopt); });
     EXPECT_EQ(pasteboard.text(), u"first"_qs);
 
     ASSERT_TRUE(waitUntil([&] { return m_poster.posted().size() == 1; }, 2000));

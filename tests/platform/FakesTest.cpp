@@ -22,9 +22,9 @@ TEST(FakePasteboard, everyWriteRaisesTheChangeCountOnceAndReadsAreBounded)
     pasteboard.copy({{QStringLiteral("text/uri-list"), "file:///tmp/a%20b\r\n"}});
     EXPECT_EQ(pasteboard.changeCount(), 1);
 
-    pasteboard.writeText(QStringLiteral("hi"), QByteArray("{\\rtf1 hi}"));
+    pasteboard.writeText(QStringLiteral("hi"), QByteArray("{\\rtf1 hi}"), u"<i>hi</i>"_qs);
     EXPECT_EQ(pasteboard.changeCount(), 2);
-    EXPECT_EQ(pasteboard.types().value(), (QStringList{u"text/plain"_qs, u"text/rtf"_qs}));
+    EXPECT_EQ(pasteboard.types().value(), (QStringList{u"text/html"_qs, u"text/plain"_qs, u"text/rtf"_qs}));
     EXPECT_EQ(pasteboard.text(), u"hi"_qs);
     EXPECT_EQ(pasteboard.data(u"text/plain"_qs, 2).value(), "hi");
     EXPECT_EQ(pasteboard.data(u"text/plain"_qs, 1).error().code, ClipboardReader::tooLarge);

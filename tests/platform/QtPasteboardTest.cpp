@@ -51,10 +51,12 @@ TEST(QtPasteboard, writesAreServedToOtherPrograms)
 {
     QtPasteboard pasteboard;
     const qint64 before = pasteboard.changeCount();
-    pasteboard.writeText(u"from the stash"_qs, QByteArray("{\\rtf1 from the stash}"));
+    pasteboard.writeText(u"from the stash"_qs, QByteArray("{\\rtf1 from the stash}"),
+                         u"<b>from</b> the stash"_qs);
     EXPECT_EQ(pasteboard.changeCount(), before + 1) << "counted inside the write, once";
     EXPECT_EQ(pasteWithXclip(u"UTF8_STRING"_qs), "from the stash");
     EXPECT_EQ(pasteWithXclip(u"text/rtf"_qs), "{\\rtf1 from the stash}");
+    EXPECT_EQ(pasteWithXclip(u"text/html"_qs), "<b>from</b> the stash");
 
     pasteboard.writeFiles({u"/tmp/a b.txt"_qs});
     EXPECT_EQ(pasteWithXclip(u"text/uri-list"_qs).trimmed(), "file:///tmp/a%20b.txt");

@@ -59,7 +59,7 @@ TEST(StoreSchema, olderDatabaseGetsOnlyTheMissingStepsAndKeepsItsRows)
     ASSERT_TRUE(opened.ok()) << qPrintable(opened.error().text);
     Store &store = *opened.value();
     EXPECT_EQ(appliedSteps(*openRaw(folder.path())),
-              (QStringList{u"v1"_qs, u"v2"_qs, u"v3"_qs, u"v4"_qs, u"v5"_qs, u"v6"_qs}));
+              (QStringList{u"v1"_qs, u"v2"_qs, u"v3"_qs, u"v4"_qs, u"v5"_qs, u"v6"_qs, u"v7"_qs}));
 
     const Clip a = *store.clip(QStringLiteral("A")).value();
     EXPECT_EQ(a.text, u"old words"_qs);
@@ -77,6 +77,39 @@ TEST(StoreSchema, olderDatabaseGetsOnlyTheMissingStepsAndKeepsItsRows)
     // Opening again applies nothing new and keeps everything.
     opened.value().reset();
     ASSERT_TRUE(Store::open(folder.path(), 5000).ok());
+}
+
+// Guards against: a history from before HTML was kept failing to open or losing its rich
+// text, and HTML not coming back as stored.
+TEST(StoreSchema, historiesWithoutHtmlGainTheColumnAndKeepTheirRows)
+{
+    QTemporaryDir folder;
+    {
+        std::unique_ptr<Database> old = openRaw(folder.path());
+        ASSERT_TRUE(old->migrate(Schema::migrations().mid(0, 6)).ok());
+        const Result<void> filled = old->write<void>([](Connection &connection) {
+            return connection.execute(QStringLiteral(
+                "INSERT INTO clip (id, kind, text, rtf, createdAt, lastUsedAt, hash)"
+                " VALUES ('R', 'text', 'rich words', X'7B5C727466317D', '2025-01-02 03:04:05.678',"
+                " '2025-01-02 03:04:05.678', 'hr');"));
+        });
+        ASSERT_TRUE(filled.ok()) << qPrintable(filled.error().text);
+    }
+
+    Result<std::unique_ptr<Store>> opened = Store::open(folder.path(), 5000);
+    ASSERT_TRUE(opened.ok()) << qPrintable(opened.error().text);
+    Store &store = *opened.value();
+    const Clip old = *store.clip(QStringLiteral("R")).value();
+    EXPECT_EQ(old.text, u"rich words"_qs);
+    EXPECT_EQ(old.rtf, QByteArray("{\\rtf1}"));
+    EXPECT_EQ(old.html, std::nullopt);
+
+    Clip clip = Clip::make(Clip::Kind::text, u"bold words"_qs, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                           std::nullopt, false, QDateTime::currentDateTimeUtc());
+    clip.html = u"<b>bold</b> words ✓"_qs;
+    ASSERT_TRUE(store.add(clip, std::nullopt).ok());
+    EXPECT_EQ(store.clip(clip.id).value()->html, u"<b>bold</b> words ✓"_qs);
+    EXPECT_EQ(store.search(QStringLiteral("bold"), 9).value().size(), 1) << "found by its plain text";
 }
 
 // Guards against: one row this version cannot read (a kind from a newer version, a broken

@@ -29,10 +29,24 @@ public:
             m_changed();
     }
 
+    // The app the clipboard's owner says it is (none: it tells nothing).
+    void setOwnerApp(const std::optional<RunningApp> &app)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_ownerApp = app;
+    }
+
     void setUnanswered(bool unanswered)
     {
         QMutexLocker lock(&m_mutex);
         m_unanswered = unanswered;
+    }
+
+    // The owner ends without handing over: the clipboard empties, and that is no change.
+    void vanish()
+    {
+        QMutexLocker lock(&m_mutex);
+        m_content.clear();
     }
 
     void fetch()
@@ -82,16 +96,25 @@ public:
         return *it;
     }
 
+    std::optional<RunningApp> ownerApp() override
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_ownerApp;
+    }
+
     qint64 changeCount() const override { return m_changeCount; }
     bool reportsChanges() const override { return m_reportsChanges; }
     void setChangedHandler(std::function<void()> handler) override { m_changed = std::move(handler); }
     void setFetchedHandler(std::function<void()> handler) override { m_fetched = std::move(handler); }
 
-    void writeText(const QString &text, const std::optional<QByteArray> &rtf) override
+    void writeText(const QString &text, const std::optional<QByteArray> &rtf,
+                   const std::optional<QString> &html) override
     {
         QMap<QString, QByteArray> content{{QStringLiteral("text/plain"), text.toUtf8()}};
         if (rtf)
             content.insert(QStringLiteral("text/rtf"), *rtf);
+        if (html)
+            content.insert(QStringLiteral("text/html"), html->toUtf8());
         copy(content);
     }
 
@@ -102,6 +125,8 @@ public:
     void writePrimary(const QString &text) override { m_primary = text; }
 
     void writeImage(const QByteArray &png) override { copy({{QStringLiteral("image/png"), png}}); }
+
+    void writeFormats(const QMap<QString, QByteArray> &formats) override { copy(formats); }
 
     void writeFiles(const QStringList &paths) override
     {
@@ -116,6 +141,7 @@ private:
     QMap<QString, QByteArray> m_content;
     std::optional<QString> m_primary;
     bool m_unanswered = false;
+    std::optional<RunningApp> m_ownerApp;
     bool m_reportsChanges = true;
     qint64 m_changeCount = 0;
     std::function<void()> m_changed;

@@ -91,12 +91,15 @@ void QtPasteboard::clear()
     m_clearing = false;
 }
 
-void QtPasteboard::writeText(const QString &text, const std::optional<QByteArray> &rtf)
+void QtPasteboard::writeText(const QString &text, const std::optional<QByteArray> &rtf,
+                             const std::optional<QString> &html)
 {
     auto *mime = new ServedContent(this);
     mime->setText(text);
     if (rtf)
         mime->setData(QStringLiteral("text/rtf"), *rtf);
+    if (html)
+        mime->setHtml(*html);
     m_clipboard->setMimeData(mime, QClipboard::Clipboard);
 }
 
@@ -115,6 +118,14 @@ void QtPasteboard::writeFiles(const QStringList &paths)
     for (const QString &path : paths)
         urls.append(QUrl::fromLocalFile(path));
     mime->setUrls(urls);
+    m_clipboard->setMimeData(mime, QClipboard::Clipboard);
+}
+
+void QtPasteboard::writeFormats(const QMap<QString, QByteArray> &formats)
+{
+    auto *mime = new ServedContent(this);
+    for (auto format = formats.cbegin(); format != formats.cend(); ++format)
+        mime->setData(format.key(), format.value());
     m_clipboard->setMimeData(mime, QClipboard::Clipboard);
 }
 

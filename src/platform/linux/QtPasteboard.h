@@ -24,9 +24,11 @@ public:
     void setChangedHandler(std::function<void()> handler) override;
     void setFetchedHandler(std::function<void()> handler) override { m_fetchedHandler = std::move(handler); }
     void clear() override;
-    void writeText(const QString &text, const std::optional<QByteArray> &rtf) override;
+    void writeText(const QString &text, const std::optional<QByteArray> &rtf,
+                   const std::optional<QString> &html) override;
     void writeImage(const QByteArray &png) override;
     void writeFiles(const QStringList &paths) override;
+    void writeFormats(const QMap<QString, QByteArray> &formats) override;
     void writePrimary(const QString &text) override;
 
 private:

@@ -1,5 +1,7 @@
 #include "X11Workspace.h"
 
+#include "X11WindowApp.h"
+
 #include <QDesktopServices>
 #include <QFileInfo>
 
@@ -58,32 +60,7 @@ QByteArray X11Workspace::property(uint32_t window, uint32_t name, uint32_t type)
 
 std::optional<platform::RunningApp> X11Workspace::appOf(uint32_t window) const
 {
-    if (!window)
-        return std::nullopt;
-    // WM_CLASS holds two NUL-terminated strings: the instance, then the class.
-    const QList<QByteArray> wmClass = property(window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING).split('\0');
-    const QString windowClass = wmClass.size() > 1 ? QString::fromLocal8Bit(wmClass[1]) : QString();
-    const QString gtkId =
-        QString::fromUtf8(property(window, atom("_GTK_APPLICATION_ID"), atom("UTF8_STRING")));
-    const QByteArray pidBytes = property(window, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL);
-
-    platform::RunningApp app;
-    app.window = window;
-    app.pid = pidBytes.size() >= 4 ? *reinterpret_cast<const uint32_t *>(pidBytes.constData()) : 0;
-    const DesktopEntries::Entry *entry = nullptr;
-    for (const DesktopEntries::Entry &candidate : m_entries) {
-        const bool matches = gtkId.isEmpty() ? !windowClass.isEmpty() && candidate.startupWMClass == windowClass
-                                             : candidate.id == gtkId;
-        if (matches) {
-            entry = &candidate;
-            break;
-        }
-    }
-    app.appId = !gtkId.isEmpty() ? gtkId : entry ? entry->id : windowClass;
-    app.name = entry && !entry->name.isEmpty() ? entry->name : windowClass;
-    if (app.appId.isEmpty())
-        return std::nullopt;
-    return app;
+    return X11WindowApp::appOf(m_connection, window, m_entries);
 }
 
 std::optional<platform::RunningApp> X11Workspace::frontmostApp() const

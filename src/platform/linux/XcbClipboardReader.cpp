@@ -1,5 +1,7 @@
 #include "XcbClipboardReader.h"
 
+#include "X11WindowApp.h"
+
 #include <QDeadlineTimer>
 
 #include <xcb/xcb.h>
@@ -79,11 +81,7 @@ XcbClipboardReader::XcbClipboardReader()
     m_connection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(m_connection))
         return;
-    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
-    m_window = xcb_generate_id(m_connection);
-    const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE; // the chunks of an INCR transfer
-    xcb_create_window(m_connection, 0, m_window, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+    m_window = createWindow();
     m_clipboard = atom("CLIPBOARD");
     m_property = atom("SNIPWELL_CLIPBOARD");
     m_incr = atom("INCR");
@@ -96,12 +94,92 @@ XcbClipboardReader::~XcbClipboardReader()
         xcb_disconnect(m_connection);
 }
 
+std::uint32_t XcbClipboardReader::createWindow()
+{
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+    const std::uint32_t window = xcb_generate_id(m_connection);
+    const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE; // the chunks of an INCR transfer
+    xcb_create_window(m_connection, 0, window, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+    return window;
+}
+
+void XcbClipboardReader::abandonTransfer()
+{
+    const auto owner = owned(
+        xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, m_clipboard), nullptr));
+    // No longer hearing of the window's property changes: the old owner's late pieces
+    // never wake a later read.
+    const std::uint32_t none = 0;
+    xcb_change_window_attributes(m_connection, m_window, XCB_CW_EVENT_MASK, &none);
+    m_abandoned.append({m_window, owner ? owner->owner : std::uint32_t(XCB_NONE)});
+    // Each abandoned window costs the X server little, but an owner that never lets go
+    // must not make them pile up.
+    constexpr qsizetype maxAbandoned = 16;
+    if (m_abandoned.size() > maxAbandoned)
+        xcb_destroy_window(m_connection, m_abandoned.takeFirst().window);
+    m_window = createWindow();
+    xcb_flush(m_connection);
+}
+
+void XcbClipboardReader::releaseAbandoned()
+{
+    if (m_abandoned.isEmpty())
+        return;
+    const auto owner = owned(
+        xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, m_clipboard), nullptr));
+    const std::uint32_t current = owner ? owner->owner : std::uint32_t(XCB_NONE);
+    m_abandoned.removeIf([&](const Abandoned &abandoned) {
+        if (abandoned.owner == current)
+            return false;
+        xcb_destroy_window(m_connection, abandoned.window);
+        return true;
+    });
+}
+
 XcbClipboardReader::Atom XcbClipboardReader::atom(const char *name) const
 {
     const auto reply =
         owned(xcb_intern_atom_reply(m_connection, xcb_intern_atom(m_connection, 0, std::uint16_t(std::strlen(name)), name),
                                     nullptr));
     return reply ? reply->atom : Atom(XCB_ATOM_NONE);
+}
+
+std::optional<platform::RunningApp> XcbClipboardReader::ownerApp()
+{
+    if (!m_window || xcb_connection_has_error(m_connection))
+        return std::nullopt;
+    const auto reply = owned(
+        xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, m_clipboard), nullptr));
+    if (!reply || reply->owner == XCB_NONE)
+        return std::nullopt;
+    if (!m_entries)
+        m_entries = DesktopEntries::all();
+    const std::uint32_t owner = reply->owner;
+    // Toolkits own the clipboard through a hidden window; the window it names as its
+    // client leader may be the one that says which app it is.
+    const std::uint32_t leader = X11WindowApp::cardinal(m_connection, owner, atom("WM_CLIENT_LEADER"), XCB_ATOM_WINDOW);
+    for (const std::uint32_t window : {owner, leader}) {
+        if (std::optional<platform::RunningApp> app = X11WindowApp::appOf(m_connection, window, *m_entries))
+            return app;
+    }
+    // Only a process: the app of a window of that process that the window manager lists.
+    const Atom pidAtom = atom("_NET_WM_PID");
+    std::uint32_t pid = X11WindowApp::cardinal(m_connection, owner, pidAtom, XCB_ATOM_CARDINAL);
+    if (!pid && leader)
+        pid = X11WindowApp::cardinal(m_connection, leader, pidAtom, XCB_ATOM_CARDINAL);
+    if (!pid)
+        return std::nullopt;
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+    const QByteArray clients =
+        X11WindowApp::property(m_connection, screen->root, atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW);
+    for (qsizetype offset = 0; offset + 4 <= clients.size(); offset += 4) {
+        std::uint32_t client = 0;
+        std::memcpy(&client, clients.constData() + offset, sizeof client);
+        if (X11WindowApp::cardinal(m_connection, client, pidAtom, XCB_ATOM_CARDINAL) == pid)
+            return X11WindowApp::appOf(m_connection, client, *m_entries);
+    }
+    return std::nullopt;
 }
 
 Result<QStringList> XcbClipboardReader::types()
@@ -148,20 +226,27 @@ Result<QByteArray> XcbClipboardReader::convert(Atom target, qsizetype maxBytes, 
 {
     if (!m_window || xcb_connection_has_error(m_connection))
         return Error{u"no X display"_qs, notOffered};
-    // What an earlier owner answered too late must not pass for this answer.
+    releaseAbandoned();
+    // What an earlier owner answered too late must not pass for this answer. The window's
+    // property is not touched before asking: every read leaves it deleted, and deleting it
+    // again is what an owner still sending chunks would take for a request for more.
     while (xcb_generic_event_t *late = xcb_poll_for_event(m_connection))
         std::free(late);
-    xcb_delete_property(m_connection, m_window, m_property);
     xcb_convert_selection(m_connection, m_window, m_clipboard, target, m_property, XCB_CURRENT_TIME);
     xcb_flush(m_connection);
 
     const auto isAnswer = [&](xcb_generic_event_t *event) {
-        return (event->response_type & 0x7f) == XCB_SELECTION_NOTIFY &&
-               reinterpret_cast<xcb_selection_notify_event_t *>(event)->target == target;
+        if ((event->response_type & 0x7f) != XCB_SELECTION_NOTIFY)
+            return false;
+        const auto *notify = reinterpret_cast<xcb_selection_notify_event_t *>(event);
+        return notify->requestor == m_window && notify->target == target;
     };
     const auto notify = owned(waitFor(m_connection, isAnswer, QDeadlineTimer(answerTimeoutMs)));
-    if (!notify)
+    if (!notify) {
+        // The owner may still answer into the window.
+        abandonTransfer();
         return noAnswerIn(answerTimeoutMs);
+    }
     if (reinterpret_cast<xcb_selection_notify_event_t *>(notify.get())->property == XCB_ATOM_NONE)
         return Error{u"the clipboard owner does not offer the type"_qs, notOffered};
 
@@ -199,9 +284,12 @@ Result<QByteArray> XcbClipboardReader::convert(Atom target, qsizetype maxBytes, 
 
 Result<QByteArray> XcbClipboardReader::readIncrementally(qsizetype lowerBound, qsizetype maxBytes, Atom *type)
 {
-    // Too large already: the transfer is never started (the owner gives up on its own).
-    if (lowerBound > maxBytes)
+    // Too large already: the transfer is never started. The owner waits for the
+    // announcement to go; it is left in place, on a window no later read uses.
+    if (lowerBound > maxBytes) {
+        abandonTransfer();
         return tooLargeError(maxBytes);
+    }
     const QDeadlineTimer transfer(transferTimeoutMs);
     // Deleting the announcement asks for the first chunk.
     xcb_delete_property(m_connection, m_window, m_property);
@@ -210,14 +298,17 @@ Result<QByteArray> XcbClipboardReader::readIncrementally(qsizetype lowerBound, q
         if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
             return false;
         const auto *property = reinterpret_cast<xcb_property_notify_event_t *>(event);
-        return property->atom == m_property && property->state == XCB_PROPERTY_NEW_VALUE;
+        return property->window == m_window && property->atom == m_property &&
+               property->state == XCB_PROPERTY_NEW_VALUE;
     };
     QByteArray bytes;
     for (;;) {
         const QDeadlineTimer answer(std::min<qint64>(answerTimeoutMs, transfer.remainingTime()));
         const auto chunkReady = owned(waitFor(m_connection, isNewChunk, answer));
-        if (!chunkReady)
+        if (!chunkReady) {
+            abandonTransfer();
             return noAnswerIn(transfer.hasExpired() ? transferTimeoutMs : answerTimeoutMs);
+        }
         // Reading a chunk with delete asks for the next one; an empty chunk ends the transfer.
         const std::uint32_t room = std::uint32_t((maxBytes - bytes.size()) / 4 + 1);
         const auto chunk = owned(xcb_get_property_reply(
@@ -229,8 +320,8 @@ Result<QByteArray> XcbClipboardReader::readIncrementally(qsizetype lowerBound, q
         if (length == 0)
             return bytes;
         if (chunk->bytes_after > 0 || bytes.size() + length > maxBytes) {
-            xcb_delete_property(m_connection, m_window, m_property);
-            xcb_flush(m_connection);
+            // The chunk was read with delete, so the owner is sending the next one already.
+            abandonTransfer();
             return tooLargeError(maxBytes);
         }
         if (type)
