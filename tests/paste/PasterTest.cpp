@@ -205,7 +205,7 @@ TEST_F(PasterTest, xtermGetsShiftInsertWithTheClipOnPrimaryFirst)
     std::optional<QString> primaryAtPress;
     m_poster.setOnPost([&] { primaryAtPress = pasteboard.primary(); });
 
-    Paster::paste(m_clip, [&] { pasteboard.writeText(u"paste me"_qs, std::nullopt); });
+    Paster::paste(m_clip, [&] { pasteboard.writeText(u"paste me"_qs, std::nullopt, std::nullopt); });
     ASSERT_TRUE(waitUntil([&] { return !m_poster.posted().isEmpty(); }, 2000));
     EXPECT_EQ(m_poster.posted(), QList<platform::PasteChord>{platform::PasteChord::shiftInsert});
     EXPECT_EQ(primaryAtPress, u"paste me"_qs);
@@ -224,12 +224,12 @@ TEST_F(PasterTest, theLogSaysWhetherTheTargetReadTheClipboard)
 
     // The target asks for the clip once it has the key press, not within it.
     m_poster.setOnPost([&] { QTimer::singleShot(0, [&] { pasteboard.fetch(); }); });
-    Paster::paste(m_clip, [&] { pasteboard.writeText(u"paste me"_qs, std::nullopt); });
+    Paster::paste(m_clip, [&] { pasteboard.writeText(u"paste me"_qs, std::nullopt, std::nullopt); });
     ASSERT_TRUE(waitUntil([&] { return logText().contains("pasted text, 8 chars into Text Editor\n"); }, 2000))
         << logText().toStdString();
 
     m_poster.setOnPost({});
-    Paster::paste(m_clip, [&] { pasteboard.writeText(u"paste me"_qs, std::nullopt); });
+    Paster::paste(m_clip, [&] { pasteboard.writeText(u"paste me"_qs, std::nullopt, std::nullopt); });
     ASSERT_TRUE(waitUntil([&] { return m_poster.posted().size() == 2; }, 2000));
     waitUntil([] { return false; }, PasteLine::fetchTimeoutMs / 2);
     EXPECT_EQ(logText().count("pasted"), 1) << "nothing is said before the wait is over";
