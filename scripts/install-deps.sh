@@ -7,7 +7,7 @@ packages=(
     # build
     g++ cmake ninja-build pkg-config git
     qt6-base-dev qt6-image-formats-plugins libsqlite3-dev libxkbcommon-dev libxkbcommon-x11-dev libxcb1-dev
-    libxcb-xtest0-dev libxcb-keysyms1-dev libxcb-xinput-dev qt6-svg-dev
+    libxcb-xtest0-dev libxcb-keysyms1-dev libxcb-xinput-dev libxcb-xfixes0-dev qt6-svg-dev
     # reading text and QR codes in images
     libtesseract-dev tesseract-ocr-eng libzxing-dev
     # tests and benchmarks
@@ -18,6 +18,8 @@ packages=(
     xterm
     # checking the desktop install and the Debian package
     desktop-file-utils appstream dpkg-dev file
+    # rendering the man page and parsing the shell completions in the install check
+    groff-base zsh
     # a tray host for the screenshots
     trayer
 )

@@ -401,6 +401,7 @@ void AppDelegate::clearHistory()
         .informative = u"Every clip is removed. This can't be undone."_qs,
         .buttons = {u"Clear History"_qs, u"Cancel"_qs},
         .checkBox = u"Keep pinned clips"_qs,
+        .defaultButton = 1,
     });
     if (answer.button != 0)
         return;

@@ -184,7 +184,7 @@ void Island::placeOnScreen()
     const IslandPlacement::Screen &screen = screens.at(*chosen);
     // Linux screens have no notch: the island sits under the top edge, as wide as a small one.
     m_model.setHasNotch(false);
-    Log::write(u"screen " + screen.name + u": notch no");
+    Log::write(u"island: on screen " + screen.name);
     m_panel->setClosedSize(IslandPlacement::closedSize(screen));
     m_closedFrame = IslandPlacement::frame(screen, IslandPlacement::closedSize(screen));
     m_panel->setOpaqueWhenClosed(m_model.hasNotch());

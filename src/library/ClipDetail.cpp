@@ -234,7 +234,8 @@ void ClipDetail::setClip(const Clip &clip, const QList<VelvixLink::Agent> &agent
                              clip.imageFile == m_clip.imageFile && clip.ocrText == m_clip.ocrText;
     // Counting a long text's characters takes a while: not again after every store write.
     const bool sameInformation = samePreview && clip.sourceLabel() == m_clip.sourceLabel() &&
-                                 clip.project == m_clip.project && clip.createdAt == m_clip.createdAt;
+                                 clip.project == m_clip.project && clip.createdAt == m_clip.createdAt &&
+                                 clip.isFormatted() == m_clip.isFormatted();
     m_clip = clip;
     if (otherClip) {
         m_recorder->setRecording(false);
@@ -357,6 +358,8 @@ QString ClipDetail::informationLine(const Clip &clip, const QLocale &locale)
         parts.append(u"project " + *clip.project);
     if (clip.kind == Clip::Kind::text)
         parts.append(QString::number(graphemeCount(clip.text.value_or(QString()))) + u" characters");
+    if (clip.isFormatted())
+        parts.append(u"formatted"_qs);
     return parts.join(u", ");
 }
 

@@ -127,11 +127,8 @@ void LibraryRow::paint(QPainter *painter, const QStyleOptionViewItem &option, co
     bool drewThumbnail = false;
     if (clip.kind == Clip::Kind::image) {
         const QString path = ClipPreview::imagePath(clip, static_cast<const ClipListModel *>(index.model())->blobsDirectory());
-        // Decoded just large enough to cover the box, then cut to it.
-        const QSize stored(clip.imageWidth.value_or(box), clip.imageHeight.value_or(box));
-        const QSize bound = stored.isEmpty()
-                                ? QSize(box, box) * dpr
-                                : stored.scaled(QSize(box, box) * dpr, Qt::KeepAspectRatioByExpanding);
+        // Scaled to fit the box whole (letterboxed), so a wide screenshot is not cut to its middle.
+        const QSize bound = QSize(box, box) * dpr;
         const QImage thumbnail = path.isEmpty() ? QImage() : Thumbnails::shared().image(path, bound);
         if (!thumbnail.isNull()) {
             const QSizeF size = QSizeF(thumbnail.size()) / dpr;

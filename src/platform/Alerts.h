@@ -16,8 +16,11 @@ public:
         Style style = Style::information;
         QString message;
         QString informative;
-        QStringList buttons = {};             // the first is the default; empty: one "OK"
+        QStringList buttons = {};             // the first answers yes; empty: one "OK"
         std::optional<QString> checkBox = {}; // a box under the text, ticked at first
+        // The button Return presses. A question whose yes destroys something names another,
+        // so that a hurried Return cannot.
+        int defaultButton = 0;
     };
 
     struct Answer {

@@ -44,7 +44,7 @@ HelpTopic start(const Names &n)
                      "the menu."_qs.arg(n.library)),
         B::heading(u"Pasting"_qs),
         B::paragraph(u"Picking a clip puts it on the clipboard and presses Ctrl+V for you in the app you were in "
-                     "(Ctrl+Shift+V in terminals). Snipwell sends that key press through the XTEST extension of the X "
+                     "(Ctrl+Shift+V in terminals, Shift+Insert in xterm and rxvt). Snipwell sends that key press through the XTEST extension of the X "
                      "display, which X11 sessions and XWayland offer; there is no permission to grant. Where it "
                      "cannot, picking a clip copies it and you press Ctrl+V yourself, and **Allow Pasting...** "
                      "appears in the menu to explain why. **Pasting, X11 and Wayland** tells more."_qs),
@@ -54,7 +54,7 @@ HelpTopic start(const Names &n)
 HelpTopic island(const Names &n)
 {
     return {u"island"_qs, u"The island"_qs, u"island"_qs, {
-        B::paragraph(u"The island is a black panel at the top centre of the screen that drops down with the nine "
+        B::paragraph(u"The island is a panel in your desktop's light or dark colours at the top centre of the screen that drops down with the nine "
                      "clips you used last, pinned clips first. It never takes the focus from your app, so a clip "
                      "you pick lands where you were typing."_qs),
         B::heading(u"Opening it"_qs),
@@ -65,16 +65,24 @@ HelpTopic island(const Names &n)
         B::heading(u"Search"_qs),
         B::paragraph(u"Type in **Search your stash** to search the whole history. Every word you type matches the "
                      "start of a word in a clip's text, in the text read from an image, or in its title and "
-                     "keywords. The first nine matches show, pinned clips first, then the ones you used last; "
-                     "%1 clears the search."_qs.arg(n.esc)),
+                     "keywords. Up to fifty matches show, pinned clips first, then the ones you used last, with the "
+                     "matched word starts highlighted; %1 clears the search."_qs.arg(n.esc)),
         B::heading(u"Keyboard"_qs),
         B::keys({
-            {n.up + u" / " + n.down, u"Move the selection; it wraps around at either end"_qs},
+            {n.up + u" / " + n.down, u"Move the selection; past the ninth match the rows scroll"_qs},
             {n.returnKey, u"Paste the selected clip"_qs},
-            {u"Ctrl+1 … Ctrl+9"_qs, u"Paste the clip with that number"_qs},
+            {u"Ctrl+1 … Ctrl+9"_qs, u"Paste the clip with that number among the rows in view"_qs},
+            {u"Ctrl+C"_qs, u"Copy the selected clip without pasting it, and close the island"_qs},
+            {u"Ctrl+P"_qs, u"Pin or unpin the selected clip"_qs},
+            {u"Ctrl+Q"_qs, u"Add the selected clip to the paste queue"_qs},
+            {u"Delete"_qs, u"Remove the selected clip; for five seconds **Undo** (or Ctrl+Z) brings it back as it was, "
+                          "pin, shortcut and image included"_qs},
+            {u"Menu / Shift+F10"_qs, u"Open the selected clip's menu"_qs},
             {n.esc, u"Clear the search, or close the island when there is none"_qs},
             {n.island, u"Close the island"_qs},
         }),
+        B::paragraph(u"Your other Snipwell shortcuts keep working while the island is open: %1 opens the Library, and "
+                     "quick paste or a clip's own shortcut pastes at once."_qs.arg(n.library)),
         B::heading(u"Picking and managing clips"_qs),
         B::bullets({
             u"Click a row to paste it. Without a way to paste, the clip is only copied."_qs,
@@ -89,7 +97,7 @@ HelpTopic island(const Names &n)
         B::paragraph(u"The island was made for screens with a camera notch. On this computer it sits at the top "
                      "centre of the primary screen, as high as the top panel, and only its shortcut, the tray icon "
                      "and the menu open it. Turn on **Also on screens without a notch** in Settings > General (with "
-                     "**Open the island on hover**, which is on by default) and resting the pointer on that spot "
+                     "**Open the island on hover**, which is off by default) and resting the pointer on that spot "
                      "opens it too; with **Type in the island after hovering 1 second** it then takes the keyboard "
                      "after a second."_qs),
     }};
@@ -163,7 +171,9 @@ HelpTopic sessions(const Names &n)
 {
     return {HelpContent::sessionsTopicId, u"Pasting, X11 and Wayland"_qs, u"display"_qs, {
         B::paragraph(u"Snipwell pastes in two steps: it puts the clip on the clipboard, then presses **Ctrl+V** for "
-                     "you in the app you are in (**Ctrl+Shift+V** in terminals, where Ctrl+V types a literal ^V). "
+                     "you in the app you are in (**Ctrl+Shift+V** in terminals, where Ctrl+V types a literal ^V, and "
+                     "**Shift+Insert** in xterm, uxterm and rxvt, which paste the selection the clip is also put on; "
+                     "Settings > Privacy > **App paste keys** sets the key for any app). "
                      "It waits until you have let go of the shortcut's keys first."_qs),
         B::heading(u"In an X11 session"_qs),
         B::paragraph(u"The key press goes through the **XTEST** extension of the X display, which X servers offer as "

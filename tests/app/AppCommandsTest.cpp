@@ -151,6 +151,7 @@ TEST_F(AppCommandsTest, clearHistoryAsksAndKeepsPinnedClipsWhenTicked)
         EXPECT_EQ(asked.message, u"Clear your Snipwell history?") << c.name;
         EXPECT_EQ(asked.informative, u"Every clip is removed. This can't be undone.") << c.name;
         EXPECT_EQ(asked.buttons, (QStringList{u"Clear History"_qs, u"Cancel"_qs})) << c.name;
+        EXPECT_EQ(asked.defaultButton, 1) << c.name << ": Return must not clear the history";
         EXPECT_EQ(asked.checkBox, u"Keep pinned clips"_qs) << c.name;
         EXPECT_EQ(texts(), c.left) << c.name;
         EXPECT_EQ(QFile::exists(blobPath(image)), c.button != 0) << c.name << ": the image file goes with its clip";

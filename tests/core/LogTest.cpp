@@ -112,6 +112,8 @@ TEST(Log, whatIsNotARegularFileIsMovedAsideNotWrittenTo)
         SCOPED_TRACE(row.name);
         clearLog();
         QFile::remove(Log::path());
+        // Run alone, no write has made the log's folder yet.
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(Log::path()).path()));
         ASSERT_TRUE(row.make(Log::path()));
         Log::write(QStringLiteral("after the swap"));
         Log::drain();

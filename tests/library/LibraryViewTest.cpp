@@ -237,6 +237,8 @@ TEST_F(LibraryViewTest, theDetailShowsTheButtonsAndInformationTheClipKindAllows)
     Clip missingFile = add(Clip::make(Clip::Kind::files, u"/gone/nowhere.txt"_qs, std::nullopt, std::nullopt,
                                       std::nullopt, std::nullopt, std::nullopt, false, tick()));
     const QList<VelvixLink::Agent> agents{{u"claude"_qs, u"Claude in api"_qs, QString()}};
+    Clip formatted = twelve;
+    formatted.html = u"<b>twelve chars</b>"_qs;
     const QLocale locale(QLocale::English, QLocale::UnitedKingdom);
     auto copied = [&](const Clip &clip) -> QString {
         return u"first copied 18 Jun 2025 " + locale.toString(clip.createdAt.toLocalTime().time(), QLocale::ShortFormat);
@@ -252,6 +254,8 @@ TEST_F(LibraryViewTest, theDetailShowsTheButtonsAndInformationTheClipKindAllows)
          u"From unknown, " + copied(twelve) + u", 12 characters"},
         {"link with a project", link, false, true, true,
          u"From Firefox, " + copied(link) + u", project web, 21 characters"},
+        {"text copied with its HTML", formatted, false, false, true,
+         u"From unknown, " + copied(formatted) + u", 12 characters, formatted"},
         {"screenshot", image, true, false, false, u"From unknown, " + copied(image)},
         {"files", files, true, false, true, u"From Files, " + copied(files)},
         {"files gone from the disk", missingFile, false, false, true, u"From unknown, " + copied(missingFile)},

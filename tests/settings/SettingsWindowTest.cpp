@@ -151,11 +151,15 @@ TEST_F(SettingsWindowTest, oneFixedWindowWithItsFiveTabs)
 // that depend on hovering staying usable while it is off.
 TEST_F(SettingsWindowTest, aClickedToggleIsWrittenToTheFileAndTheDependentTogglesFollow)
 {
-    ASSERT_TRUE(general().hoverToggle()->isChecked());
-    ASSERT_TRUE(general().withoutNotchToggle()->isEnabled());
+    // Hovering is off by default; a click turns it on, a second one off again.
+    ASSERT_FALSE(general().hoverToggle()->isChecked());
+    ASSERT_FALSE(general().withoutNotchToggle()->isEnabled());
+    click(general().hoverToggle());
+    EXPECT_EQ(preferencesFile().value(PrefKey::islandOpensOnHover), QJsonValue(true));
+    EXPECT_TRUE(general().withoutNotchToggle()->isEnabled());
     click(general().hoverToggle());
     EXPECT_EQ(preferencesFile().value(PrefKey::islandOpensOnHover), QJsonValue(false));
-    EXPECT_EQ(m_hoverChanged, 1);
+    EXPECT_EQ(m_hoverChanged, 2);
     EXPECT_FALSE(general().hoverToggle()->isChecked());
     EXPECT_FALSE(general().withoutNotchToggle()->isEnabled());
     EXPECT_FALSE(general().takesKeyboardToggle()->isEnabled());

@@ -16,7 +16,7 @@ QtAlerts::Answer QtAlerts::ask(const Question &question)
         // The first answers yes; the others leave things as they were.
         QPushButton *button = box.addButton(buttons.at(i), i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole);
         made.append(button);
-        if (i == 0)
+        if (i == question.defaultButton)
             box.setDefaultButton(button);
     }
     QCheckBox *check = nullptr;
