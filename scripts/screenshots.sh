@@ -108,6 +108,13 @@ for scale in 1 2; do
     xdotool type --delay 40 "zebra crossing"
     sleep 0.4
     shot "island-no-match$suffix.png" "$scale"
+    # A search with more matches than nine rows, the selection moved past the ninth.
+    xdotool key ctrl+a BackSpace
+    xdotool type --delay 40 "release"
+    sleep 0.4
+    xdotool key Down Down Down Down Down Down Down Down Down Down Down
+    sleep 0.4
+    shot "island-search-many$suffix.png" "$scale"
     xdotool key Escape Escape
     sleep 0.3
 

@@ -122,6 +122,9 @@ int main(int argc, char **argv)
                           time);
     };
 
+    // Older notes, enough that one search matches more than the island's nine rows.
+    for (int step = 1; step <= 14; ++step)
+        add(text(u"Release checklist, step %1: tag, build and announce"_qs.arg(step), editor));
     const Clip pinned = add(text(u"ssh deploy@staging.example.org"_qs, editor));
     (void)store.setPinned(pinned.id, true);
     add(text(u"The quick brown fox jumps over the lazy dog"_qs, editor));
