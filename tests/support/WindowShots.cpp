@@ -4,6 +4,9 @@
 // offers. For the screenshots script; run it on a private X server.
 #include "platform/Services.h"
 #include "core/Prefs.h"
+#include "island/IslandModel.h"
+#include "island/IslandPanel.h"
+#include "island/IslandView.h"
 #include "platform/fake/FakeKeyPoster.h"
 #include "platform/fake/FakeLoginItem.h"
 #include "platform/linux/XkbKeyboardLayout.h"
@@ -15,12 +18,14 @@
 #include "settings/SettingsModel.h"
 #include "settings/SettingsView.h"
 #include "settings/SettingsWindow.h"
+#include "store/Store.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
@@ -57,6 +62,48 @@ QPalette darkPalette()
     palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0x99, 0x99, 0x99));
     palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x88, 0x88, 0x88));
     return palette;
+}
+
+// The island open with a short history, in whatever palette the application has now.
+bool saveIsland(const QString &path)
+{
+    QTemporaryDir folder;
+    Result<std::unique_ptr<Store>> opened = Store::open(folder.path(), 5000);
+    if (!opened) {
+        std::fprintf(stderr, "island: %s\n", qPrintable(opened.error().text));
+        return false;
+    }
+    Store &store = *opened.value();
+    QDateTime time = QDateTime::currentDateTimeUtc().addSecs(-600);
+    for (const QString &text : {u"ssh deploy@staging.example.org"_qs, u"Thanks for the review! I pushed the fixes."_qs,
+                                u"https://example.org/docs/getting-started"_qs,
+                                u"Meeting notes: ship the beta on Friday, then plan the launch post"_qs}) {
+        time = time.addSecs(60);
+        (void)store.add(Clip::make(Clip::Kind::text, text, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                   std::nullopt, false, time),
+                        std::nullopt);
+    }
+    IslandModel model(store);
+    model.setCanPaste(true);
+    model.setKeyboard(true);
+    model.setExpanded(true);
+    model.setSelection(1);
+    const IslandActions none{
+        .paste = [](const Clip &) {},
+        .copy = [](const Clip &) {},
+        .togglePin = [](const Clip &) {},
+        .remove = [](const Clip &) {},
+        .enqueue = [](const Clip &) {},
+        .clearQueue = [] {},
+        .openLibrary = [] {},
+        .sendToAgent = [](const Clip &, const VelvixLink::Agent &) {},
+        .undoRemove = [] {},
+    };
+    auto *view = new IslandView(model, none);
+    IslandPanel panel(view, false);
+    panel.setOpenHeight(view->contentHeight() + IslandPanel::bottomInset);
+    panel.setExpanded(true, false);
+    return save(panel, path);
 }
 
 } // namespace
@@ -157,8 +204,11 @@ int main(int argc, char **argv)
         Prefs::setValue(PrefKey::islandOpensOnHover, true);
     }
 
+    saved = saveIsland(file(u"island-light"_qs)) && saved;
+
     // The same windows in a dark palette, as dark desktop themes give them.
     app.setPalette(darkPalette());
+    saved = saveIsland(file(u"island-dark"_qs)) && saved;
     {
         HelpWindow help;
         help.showTopic(u"shortcuts"_qs);
