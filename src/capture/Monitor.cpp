@@ -8,7 +8,6 @@
 #include "terminal/VelvixLink.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QStringDecoder>
@@ -326,9 +325,8 @@ void Monitor::putBack(const Clip &clip)
         m_pasteboard.writeText(clip.text.value_or(QString()), clip.rtf, clip.html);
         break;
     case Clip::Kind::image: {
-        const std::optional<QString> path = m_store.imagePath(clip);
-        QFile file(path.value_or(QString()));
-        const QByteArray bytes = path && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        const Result<QByteArray> read = m_store.imageBytes(clip);
+        const QByteArray bytes = read ? read.value() : QByteArray();
         if (!QImage::fromData(bytes).isNull()) {
             m_pasteboard.writeImage(bytes);
         } else {

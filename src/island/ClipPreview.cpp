@@ -1,6 +1,8 @@
 #include "ClipPreview.h"
 
-#include <QFile>
+#include "core/RegularFile.h"
+#include "store/Store.h"
+
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
@@ -93,8 +95,9 @@ std::unique_ptr<QMimeData> dragData(const Clip &clip, const QString &blobsDirect
         data->setText(clip.text.value_or(QString()));
         break;
     case Clip::Kind::image:
-        if (QFile file(imagePath(clip, blobsDirectory)); file.open(QIODevice::ReadOnly))
-            data->setData(u"image/png"_qs, file.readAll());
+        if (const Result<QByteArray> bytes =
+                RegularFile::readInFolder(imagePath(clip, blobsDirectory), blobsDirectory, Store::maxImageBytes))
+            data->setData(u"image/png"_qs, bytes.value());
         break;
     case Clip::Kind::files:
         if (const QStringList paths = clip.filePaths(); !paths.isEmpty())

@@ -1,5 +1,9 @@
 #include "Thumbnails.h"
 
+#include "core/RegularFile.h"
+#include "store/Store.h"
+
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QImageReader>
 #include <QPointer>
@@ -57,7 +61,14 @@ QImage Thumbnails::image(const QString &path, QSize bound)
 
 QImage Thumbnails::decode(const QString &path, QSize bound)
 {
-    QImageReader reader(path);
+    // Read through the bounded reader, so a FIFO or a device in place of an image cannot
+    // hang or flood the thumbnail thread.
+    const Result<QByteArray> bytes = RegularFile::read(path, Store::maxImageBytes);
+    if (!bytes)
+        return {};
+    QBuffer buffer;
+    buffer.setData(bytes.value());
+    QImageReader reader(&buffer);
     const QSize stored = reader.size();
     if (!stored.isValid() || bound.isEmpty())
         return {};

@@ -31,6 +31,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 QStringList titles(const QMenu &menu)
@@ -205,6 +207,18 @@ TEST_F(IslandViewTest, thumbnailsAreDecodedAtTheSizeShown)
     EXPECT_EQ(Thumbnails::decode(folder() + u"/missing.png", QSize(60, 24)), QImage());
     const QImage small = Thumbnails::decode(big, QSize(6000, 6000));
     EXPECT_EQ(small.size(), QSize(3840, 2160)) << "never enlarged";
+}
+
+// Guards against: a FIFO or a device standing where an image file was stored, which would
+// hang the thumbnail thread for good or fill memory.
+TEST_F(IslandViewTest, aThumbnailOfSomethingThatIsNoRegularFileIsNeverRead)
+{
+    const QString fifo = folder() + u"/fifo.png";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zeros = folder() + u"/zeros.png";
+    ASSERT_TRUE(QFile::link(u"/dev/zero"_qs, zeros));
+    for (const QString &path : {fifo, zeros})
+        EXPECT_TRUE(Thumbnails::decode(path, QSize(120, 48)).isNull()) << qPrintable(path);
 }
 
 TEST_F(IslandViewTest, thumbnailCacheStaysWithinItsBound)
