@@ -124,6 +124,12 @@ bool Defaults::remove(const QString &key)
     return syncLocked();
 }
 
+void Defaults::discard(const QString &key)
+{
+    std::lock_guard lock(m_mutex);
+    m_pending.remove(key);
+}
+
 bool Defaults::update(const QString &key, const std::function<QVariant(const QVariant &)> &change)
 {
     std::lock_guard lock(m_mutex);

@@ -42,6 +42,9 @@ public:
     // is kept in memory and written with the next write or sync.
     bool setValue(const QString &key, const QVariant &value);
     bool remove(const QString &key);
+    // Forgets a change to the key that could not be written yet: reads give what the file
+    // holds again, and the next write leaves the key as it is there.
+    void discard(const QString &key);
 
     // Read-modify-write of one key: change gets the key's value in the file as it is now
     // (an invalid QVariant when absent), so what another process wrote meanwhile is not dropped.

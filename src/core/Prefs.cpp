@@ -280,9 +280,9 @@ QString screenshotFolder()
     return text(PrefKey::screenshotFolder);
 }
 
-void setValue(const QString &key, const QVariant &value)
+bool setValue(const QString &key, const QVariant &value)
 {
-    Defaults::shared().setValue(key, value);
+    return Defaults::shared().setValue(key, value);
 }
 
 void sync()

@@ -92,8 +92,10 @@ QString languageModelName();
 // The screenshot folder chosen by the user; empty when unset or not text.
 QString screenshotFolder();
 
-// Direct writes for the settings window and commands (booleans, the retention limit).
-void setValue(const QString &key, const QVariant &value);
+// Direct writes for the settings window and commands (booleans, the retention limit). False
+// when the file could not be written; the change then waits for the next write (see
+// Defaults::setValue) unless the caller discards it.
+bool setValue(const QString &key, const QVariant &value);
 
 // Picks up what the other process wrote (the MCP server calls it before every tool call).
 void sync();

@@ -2,6 +2,7 @@
 
 #include "core/DesktopEntries.h"
 #include "core/Log.h"
+#include "core/Defaults.h"
 #include "core/Prefs.h"
 #include "core/PrefsWatcher.h"
 #include "platform/Services.h"
@@ -188,7 +189,15 @@ void SettingsModel::restoreIgnoredDefaults()
 
 void SettingsModel::setFlag(const QString &key, bool value, const std::function<void()> &followUp)
 {
-    Prefs::setValue(key, value);
+    if (!Prefs::setValue(key, value)) {
+        // A change kept waiting would show as made although nothing was saved: forget it, so
+        // the box goes back to what the file holds, and say why.
+        Defaults::shared().discard(key);
+        m_saveError = tr("Could not save the change: the preferences file could not be written (is the disk full?).");
+        emit changed();
+        return;
+    }
+    m_saveError.reset();
     if (followUp)
         followUp();
     emit changed();

@@ -55,6 +55,9 @@ public:
     platform::LoginItem::Status loginStatus() const { return m_loginStatus; }
     // The last failure to change launch at login, until the next change.
     std::optional<QString> loginError() const { return m_loginError; }
+    // Why the last switch could not be saved (the box shows the saved state again); none
+    // after a switch that was saved.
+    std::optional<QString> saveError() const { return m_saveError; }
     void setLaunchAtLogin(bool enabled);
     static QString statusText(platform::LoginItem::Status status);
 
@@ -126,6 +129,7 @@ private:
     QString m_languageModelNote;
     platform::LoginItem::Status m_loginStatus;
     std::optional<QString> m_loginError;
+    std::optional<QString> m_saveError;
     QString m_quickNote;
     std::optional<QString> m_recordingRow;
 };

@@ -3,12 +3,14 @@
 #include "AIToolsTab.h"
 #include "GeneralTab.h"
 #include "PrivacyTab.h"
+#include "SettingsForm.h"
 #include "SettingsModel.h"
 #include "UpdatesTab.h"
 #include "VelvixTab.h"
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollArea>
@@ -42,6 +44,7 @@ SettingsView::SettingsView(SettingsModel &model, QWidget *parent)
     , m_aiTools(new AIToolsTab(model))
     , m_velvix(new VelvixTab(model))
     , m_updates(new UpdatesTab(model))
+    , m_saveError(SettingsForm::errorNote())
 {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setFixedSize(fixedWidth, minimumHeight);
@@ -52,6 +55,9 @@ SettingsView::SettingsView(SettingsModel &model, QWidget *parent)
     m_tabs->addTab(scrolling(m_velvix), QIcon::fromTheme(u"utilities-terminal"_qs), tr("Velvix"));
     m_tabs->addTab(scrolling(m_updates), QIcon::fromTheme(u"system-software-update"_qs), tr("Updates"));
     layout->addWidget(m_tabs);
+    m_saveError->setWordWrap(true);
+    m_saveError->hide();
+    layout->addWidget(m_saveError);
     connect(&m_model, &SettingsModel::changed, this, &SettingsView::refresh);
     fitHeight();
 }
@@ -64,7 +70,9 @@ void SettingsView::fitHeight()
     // Wrapped notes are as tall as the width makes them.
     const int content =
         m_general->hasHeightForWidth() ? m_general->heightForWidth(tabWidth) : m_general->sizeHint().height();
-    const int chrome = margins.top() + margins.bottom() + m_tabs->tabBar()->sizeHint().height() + 2 * frame;
+    int chrome = margins.top() + margins.bottom() + m_tabs->tabBar()->sizeHint().height() + 2 * frame;
+    if (!m_saveError->isHidden())
+        chrome += layout()->spacing() + m_saveError->heightForWidth(fixedWidth - margins.left() - margins.right());
     int wanted = std::max({minimumHeight, height(), content + chrome});
     if (const QScreen *screen = this->screen())
         wanted = std::min(wanted, std::max(minimumHeight, screen->availableGeometry().height()));
@@ -79,6 +87,9 @@ void SettingsView::refresh()
     m_aiTools->refresh();
     m_velvix->refresh();
     m_updates->refresh();
+    const std::optional<QString> saveError = m_model.saveError();
+    m_saveError->setText(saveError.value_or(QString()));
+    m_saveError->setVisible(saveError.has_value());
     fitHeight();
 }
 

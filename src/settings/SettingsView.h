@@ -9,6 +9,7 @@ class GeneralTab;
 class PrivacyTab;
 class UpdatesTab;
 class VelvixTab;
+class QLabel;
 class QTabWidget;
 class SettingsModel;
 
@@ -37,6 +38,8 @@ public:
     AIToolsTab *aiTools() const { return m_aiTools; }
     VelvixTab *velvix() const { return m_velvix; }
     UpdatesTab *updates() const { return m_updates; }
+    // The line under the tabs that says why a change could not be saved.
+    QLabel *saveErrorLine() const { return m_saveError; }
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -53,5 +56,6 @@ private:
     AIToolsTab *m_aiTools;
     VelvixTab *m_velvix;
     UpdatesTab *m_updates;
+    QLabel *m_saveError;
     std::function<void()> m_onHide;
 };

@@ -24,6 +24,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -174,6 +176,33 @@ TEST_F(SettingsWindowTest, aClickedToggleIsWrittenToTheFileAndTheDependentToggle
     emit m_model.changed();
     EXPECT_TRUE(general().hoverToggle()->isChecked());
     EXPECT_TRUE(general().withoutNotchToggle()->isEnabled());
+}
+
+// Guards against: a switch that stays ticked although its change never reached the disk
+// (a full disk, a folder that cannot be written), and an error that outlives the next save.
+TEST_F(SettingsWindowTest, aChangeThatCannotBeSavedIsSaidAndTheSwitchGoesBack)
+{
+    m_window.window()->tabs()->setCurrentIndex(1);
+    ASSERT_FALSE(privacy().clearOnQuitToggle()->isChecked());
+    const QString folder = QFileInfo(Defaults::shared().filePath()).absolutePath();
+    // Root may write anywhere: a file in the folder's place is what stops the write here.
+    ASSERT_TRUE(QDir().rename(folder, folder + u".away"));
+    {
+        QFile blocker(folder);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    click(privacy().clearOnQuitToggle());
+    EXPECT_FALSE(privacy().clearOnQuitToggle()->isChecked()) << "the box shows what is saved";
+    EXPECT_FALSE(Prefs::clearOnQuit());
+    EXPECT_FALSE(m_window.window()->saveErrorLine()->isHidden());
+    EXPECT_TRUE(m_window.window()->saveErrorLine()->text().startsWith(u"Could not save the change"));
+
+    ASSERT_TRUE(QFile::remove(folder));
+    ASSERT_TRUE(QDir().rename(folder + u".away", folder));
+    click(privacy().clearOnQuitToggle());
+    EXPECT_TRUE(privacy().clearOnQuitToggle()->isChecked());
+    EXPECT_EQ(preferencesFile().value(PrefKey::clearOnQuit), QJsonValue(true));
+    EXPECT_TRUE(m_window.window()->saveErrorLine()->isHidden()) << "a saved change clears the error";
 }
 
 // Guards against: the picker showing a limit the user cancelled.
