@@ -95,7 +95,12 @@ void Screenshots::start()
 
 void Screenshots::begin(const QDateTime &since)
 {
-    m_source.reset();
+    // The watcher may be the one whose signal brought us here (a folder that appeared):
+    // deleting it inside its own signal crashes, so it goes once that signal has returned.
+    if (m_source) {
+        m_source->disconnect(this);
+        m_source.release()->deleteLater();
+    }
     m_folder.clear();
     m_candidates.clear();
     m_reading.clear();
