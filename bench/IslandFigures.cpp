@@ -6,7 +6,7 @@
 #include "island/Island.h"
 #include "island/IslandPanel.h"
 #include "island/IslandView.h"
-#include "island/Thumbnails.h"
+#include "ui/Thumbnails.h"
 #include "platform/Services.h"
 #include "platform/fake/FakeKeyPoster.h"
 #include "platform/fake/FakeKeyboardLayout.h"

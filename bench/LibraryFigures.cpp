@@ -5,7 +5,7 @@
 // drawn frame (the window or list rendered). Runs offscreen.
 // Run from the release build: build/release/bench/library_figures
 #include "core/Log.h"
-#include "island/Thumbnails.h"
+#include "ui/Thumbnails.h"
 #include "library/ClipDetail.h"
 #include "library/LibraryView.h"
 #include "library/LibraryWindow.h"

@@ -3,7 +3,7 @@
 #include "Commands.h"
 #include "capture/Monitor.h"
 #include "core/Graphemes.h"
-#include "island/ClipPreview.h"
+#include "ui/ClipPreview.h"
 #include "platform/ChangeNotifier.h"
 #include "store/Transfer.h"
 

@@ -4,7 +4,7 @@
 #include "IslandPanel.h"
 #include "IslandPlacement.h"
 #include "IslandView.h"
-#include "ClipPreview.h"
+#include "ui/ClipPreview.h"
 #include "capture/Monitor.h"
 #include "core/Log.h"
 #include "core/Prefs.h"

@@ -1,7 +1,7 @@
 #include "IslandPanel.h"
 
 #include "IslandPlacement.h"
-#include "IslandStyle.h"
+#include "ui/Style.h"
 
 #include <QEasingCurve>
 #include <QPainter>
@@ -122,7 +122,7 @@ void IslandPanel::paintEvent(QPaintEvent *)
     }
     const bool opaque = m_expanded || m_progress > 0 || m_opaqueWhenClosed;
     painter.setOpacity(opaque ? 1.0 : closedOpacity);
-    painter.fillPath(shape().path(islandRect()), IslandStyle::background());
+    painter.fillPath(shape().path(islandRect()), Style::background());
 }
 
 void IslandPanel::enterEvent(QEnterEvent *)

@@ -1,12 +1,12 @@
 #include "IslandRow.h"
 
-#include "AppIcons.h"
-#include "ClipListModel.h"
-#include "ClipPreview.h"
+#include "ui/AppIcons.h"
+#include "ui/ClipListModel.h"
+#include "ui/ClipPreview.h"
 #include "IslandModel.h"
-#include "IslandStyle.h"
-#include "Symbols.h"
-#include "Thumbnails.h"
+#include "ui/Style.h"
+#include "ui/Symbols.h"
+#include "ui/Thumbnails.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -111,11 +111,11 @@ void IslandRow::paint(QPainter *painter, const QStyleOptionViewItem &option, con
     if (selected || hover) {
         QPainterPath background;
         background.addRoundedRect(QRectF(option.rect), 7, 7);
-        painter->fillPath(background, IslandStyle::faded(selected ? 0.18 : 0.11));
+        painter->fillPath(background, Style::faded(selected ? 0.18 : 0.11));
     }
 
-    painter->setFont(IslandStyle::monospacedCaption());
-    painter->setPen(IslandStyle::secondary());
+    painter->setFont(Style::monospacedCaption());
+    painter->setPen(Style::secondary());
     // Numbered within the rows in view: the number is the Ctrl+digit that picks the row.
     painter->drawText(g.number, Qt::AlignCenter, QString::number(index.row() - m_model.firstShown() + 1));
 
@@ -127,7 +127,7 @@ void IslandRow::paint(QPainter *painter, const QStyleOptionViewItem &option, con
     if (!hover)
         content.setRight(clip.pinned ? g.removeButton.left() - spacing : g.removeButton.right());
     const QString detail = clip.sourceDetail.value_or(QString());
-    const QFont detailFont = IslandStyle::smallCaption();
+    const QFont detailFont = Style::smallCaption();
     // The pane's title keeps up to a third of the space; the preview gets the rest.
     const qreal detailWidth =
         detail.isEmpty() ? 0 : std::min(QFontMetricsF(detailFont).horizontalAdvance(detail), content.width() / 3);
@@ -150,18 +150,18 @@ void IslandRow::paint(QPainter *painter, const QStyleOptionViewItem &option, con
             used = shown.width() + 8;
         }
         used += drawLine(painter, preview.adjusted(used, 0, 0, 0), ClipPreview::imageCaption(clip),
-                         IslandStyle::body(), IslandStyle::secondary());
+                         Style::body(), Style::secondary());
     } else {
-        used = drawLine(painter, preview, ClipPreview::line(clip), IslandStyle::body(), IslandStyle::foreground(),
+        used = drawLine(painter, preview, ClipPreview::line(clip), Style::body(), Style::foreground(),
                         m_model.isSearching() ? m_model.query() : QString());
     }
     if (!detail.isEmpty()) {
         const QRectF detailArea(preview.left() + used + spacing, content.top(), detailWidth, content.height());
-        drawLine(painter, detailArea, detail, detailFont, IslandStyle::secondary());
+        drawLine(painter, detailArea, detail, detailFont, Style::secondary());
     }
 
     if (hover) {
-        const QColor buttonColor = IslandStyle::faded(0.8);
+        const QColor buttonColor = Style::faded(0.8);
         const int symbolSize = 12;
         auto drawButton = [&](const QRectF &box, const QString &symbol) {
             const QPixmap pixmap = Symbols::pixmap(symbol, buttonColor, symbolSize, dpr);
@@ -171,7 +171,7 @@ void IslandRow::paint(QPainter *painter, const QStyleOptionViewItem &option, con
         drawButton(g.removeButton, u"xmark"_qs);
     } else if (clip.pinned) {
         const int symbolSize = 10;
-        const QPixmap pin = Symbols::pixmap(u"pin-fill"_qs, IslandStyle::secondary(), symbolSize, dpr);
+        const QPixmap pin = Symbols::pixmap(u"pin-fill"_qs, Style::secondary(), symbolSize, dpr);
         painter->drawPixmap(QPointF(g.removeButton.center().x() - symbolSize / 2.0,
                                     g.removeButton.center().y() - symbolSize / 2.0),
                             pin);

@@ -1,11 +1,11 @@
 #include "IslandView.h"
 
-#include "ClipListModel.h"
+#include "ui/ClipListModel.h"
 #include "IslandModel.h"
 #include "IslandRow.h"
-#include "IslandStyle.h"
-#include "Symbols.h"
-#include "Thumbnails.h"
+#include "ui/Style.h"
+#include "ui/Symbols.h"
+#include "ui/Thumbnails.h"
 #include "paste/GlobalShortcut.h"
 
 #include <QHBoxLayout>
@@ -23,7 +23,7 @@ namespace {
 QLabel *symbolLabel(const QString &symbol, int size, QWidget *parent)
 {
     auto *label = new QLabel(parent);
-    label->setPixmap(Symbols::pixmap(symbol, IslandStyle::secondary(), size, parent->devicePixelRatioF()));
+    label->setPixmap(Symbols::pixmap(symbol, Style::secondary(), size, parent->devicePixelRatioF()));
     return label;
 }
 
@@ -45,15 +45,15 @@ QWidget *captionLine(const QString &symbol, const QString &buttonText, QLabel *&
     if (!symbol.isEmpty())
         row->addWidget(symbolLabel(symbol, 12, parent));
     text = new QLabel(line);
-    text->setFont(IslandStyle::caption());
-    text->setStyleSheet(u"color: " + css(IslandStyle::secondary()));
+    text->setFont(Style::caption());
+    text->setStyleSheet(u"color: " + css(Style::secondary()));
     row->addWidget(text, 1);
     button = new QPushButton(buttonText, line);
     button->setFlat(true);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setFont(IslandStyle::caption());
+    button->setFont(Style::caption());
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(u"QPushButton { color: " + css(IslandStyle::faded(0.8)) +
+    button->setStyleSheet(u"QPushButton { color: " + css(Style::faded(0.8)) +
                           u"; border: none; background: transparent; padding: 0 2px; }");
     row->addWidget(button);
     return line;
@@ -75,7 +75,7 @@ IslandView::IslandView(IslandModel &model, IslandActions actions, QWidget *paren
 
     auto *bar = new QFrame(this);
     bar->setObjectName(u"searchBar"_qs);
-    bar->setStyleSheet(u"#searchBar { background: " + css(IslandStyle::faded(0.09)) + u"; border-radius: 9px; }");
+    bar->setStyleSheet(u"#searchBar { background: " + css(Style::faded(0.09)) + u"; border-radius: 9px; }");
     auto *barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(10, 6, 10, 6);
     barRow->setSpacing(8);
@@ -83,21 +83,21 @@ IslandView::IslandView(IslandModel &model, IslandActions actions, QWidget *paren
     m_search = new QLineEdit(bar);
     m_search->setFrame(false);
     m_search->setPlaceholderText(u"Search your stash"_qs);
-    m_search->setStyleSheet(u"QLineEdit { background: transparent; color: " + css(IslandStyle::foreground()) + u"; border: none; "
-                            u"selection-background-color: " + css(IslandStyle::faded(0.3)) + u"; }");
+    m_search->setStyleSheet(u"QLineEdit { background: transparent; color: " + css(Style::foreground()) + u"; border: none; "
+                            u"selection-background-color: " + css(Style::faded(0.3)) + u"; }");
     QPalette fieldPalette = m_search->palette();
-    fieldPalette.setColor(QPalette::PlaceholderText, IslandStyle::secondary());
-    fieldPalette.setColor(QPalette::Text, IslandStyle::foreground());
+    fieldPalette.setColor(QPalette::PlaceholderText, Style::secondary());
+    fieldPalette.setColor(QPalette::Text, Style::foreground());
     m_search->setPalette(fieldPalette);
     barRow->addWidget(m_search, 1);
     m_hint = new QLabel(bar);
-    m_hint->setFont(IslandStyle::smallCaption());
-    m_hint->setStyleSheet(u"color: " + css(IslandStyle::secondary()));
+    m_hint->setFont(Style::smallCaption());
+    m_hint->setStyleSheet(u"color: " + css(Style::secondary()));
     barRow->addWidget(m_hint);
     m_libraryButton = new QToolButton(bar);
     m_libraryButton->setAutoRaise(true);
     m_libraryButton->setFocusPolicy(Qt::NoFocus);
-    m_libraryButton->setIcon(QIcon(Symbols::pixmap(u"stack"_qs, IslandStyle::secondary(), 14, devicePixelRatioF())));
+    m_libraryButton->setIcon(QIcon(Symbols::pixmap(u"stack"_qs, Style::secondary(), 14, devicePixelRatioF())));
     m_libraryButton->setStyleSheet(u"QToolButton { border: none; background: transparent; }"_qs);
     connect(m_libraryButton, &QToolButton::clicked, this, [this] { m_actions.openLibrary(); });
     barRow->addWidget(m_libraryButton);
@@ -115,7 +115,7 @@ IslandView::IslandView(IslandModel &model, IslandActions actions, QWidget *paren
     column->addWidget(m_undo);
 
     m_empty = new QLabel(this);
-    m_empty->setStyleSheet(u"color: " + css(IslandStyle::secondary()) + u"; margin-left: 6px;");
+    m_empty->setStyleSheet(u"color: " + css(Style::secondary()) + u"; margin-left: 6px;");
     m_empty->setFixedHeight(IslandRow::height);
     column->addWidget(m_empty);
 

@@ -6,12 +6,12 @@
 #include "StoredImage.h"
 #include "core/Graphemes.h"
 #include "core/Log.h"
-#include "island/ClipPreview.h"
-#include "island/IslandStyle.h"
-#include "island/Symbols.h"
+#include "ui/ClipPreview.h"
+#include "ui/Style.h"
+#include "ui/Symbols.h"
 #include "platform/Services.h"
 #include "platform/Workspace.h"
-#include "settings/ShortcutRecorder.h"
+#include "ui/ShortcutRecorder.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -106,11 +106,11 @@ ClipDetail::ClipDetail(QString blobsDirectory, LibraryActions actions, QWidget *
     titleColumn->setContentsMargins(0, 0, 0, 0);
     titleColumn->setSpacing(2);
     m_title = new QLabel(m_titleBlock);
-    m_title->setFont(IslandStyle::sized(font(), 1.1));
+    m_title->setFont(Style::sized(font(), 1.1));
     m_title->setWordWrap(true);
     m_title->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_terms = secondaryLabel(QString(), m_titleBlock);
-    m_terms->setFont(IslandStyle::caption());
+    m_terms->setFont(Style::caption());
     m_terms->setWordWrap(true);
     titleColumn->addWidget(m_title);
     titleColumn->addWidget(m_terms);
@@ -159,7 +159,7 @@ ClipDetail::ClipDetail(QString blobsDirectory, LibraryActions actions, QWidget *
     column->addWidget(m_files, 1);
 
     m_info = secondaryLabel(QString(), this);
-    m_info->setFont(IslandStyle::caption());
+    m_info->setFont(Style::caption());
     m_info->setWordWrap(true);
     column->addWidget(m_info);
 }

@@ -2,12 +2,12 @@
 
 #include "FileIcons.h"
 #include "RelativeTime.h"
-#include "island/AppIcons.h"
-#include "island/ClipListModel.h"
-#include "island/ClipPreview.h"
-#include "island/IslandStyle.h"
-#include "island/Symbols.h"
-#include "island/Thumbnails.h"
+#include "ui/AppIcons.h"
+#include "ui/ClipListModel.h"
+#include "ui/ClipPreview.h"
+#include "ui/Style.h"
+#include "ui/Symbols.h"
+#include "ui/Thumbnails.h"
 #include "paste/KeyCombo.h"
 
 #include <QApplication>
@@ -101,7 +101,7 @@ QStringList LibraryRow::details(const Clip &clip, const QDateTime &now)
 
 QSize LibraryRow::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
 {
-    const qreal column = titleHeight(option.font) + lineSpacing + QFontMetricsF(IslandStyle::caption()).height();
+    const qreal column = titleHeight(option.font) + lineSpacing + QFontMetricsF(Style::caption()).height();
     return {option.rect.width(), int(std::ceil(std::max<qreal>(box, column) + 2 * inset + 6))};
 }
 
@@ -155,7 +155,7 @@ void LibraryRow::paint(QPainter *painter, const QStyleOptionViewItem &option, co
     if (clip.pinned)
         column.setRight(inner.right() - pinSize - spacing);
     const QFont titleFont = option.font;
-    const QFont captionFont = IslandStyle::caption();
+    const QFont captionFont = Style::caption();
     const qreal captionHeight = QFontMetricsF(captionFont).height();
     const QStringList lines = titleLines(title(clip), titleFont, column.width());
     const qreal lineHeight = QFontMetricsF(titleFont).height();

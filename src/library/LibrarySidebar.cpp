@@ -1,9 +1,9 @@
 #include "LibrarySidebar.h"
 
 #include "LibraryModel.h"
-#include "island/AppIcons.h"
-#include "island/IslandStyle.h"
-#include "island/Symbols.h"
+#include "ui/AppIcons.h"
+#include "ui/Style.h"
+#include "ui/Symbols.h"
 
 #include <QHeaderView>
 
@@ -79,7 +79,7 @@ QTreeWidgetItem *LibrarySidebar::addSection(const QString &title)
 {
     auto *section = new QTreeWidgetItem(this, {title});
     section->setFlags(Qt::ItemIsEnabled);
-    QFont font = IslandStyle::caption();
+    QFont font = Style::caption();
     font.setBold(true);
     section->setFont(0, font);
     section->setForeground(0, palette().color(QPalette::PlaceholderText));
@@ -92,7 +92,7 @@ void LibrarySidebar::addRow(QTreeWidgetItem *section, const QIcon &icon, const Q
 {
     auto *row = new QTreeWidgetItem(section, {name, count ? QString::number(*count) : QString()});
     row->setIcon(0, icon);
-    row->setFont(1, IslandStyle::caption());
+    row->setFont(1, Style::caption());
     row->setForeground(1, palette().color(QPalette::PlaceholderText));
     row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     row->setData(0, tagRole, int(m_tags.size()));

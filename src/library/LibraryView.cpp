@@ -5,8 +5,8 @@
 #include "LibraryModel.h"
 #include "LibraryRow.h"
 #include "LibrarySidebar.h"
-#include "island/ClipListModel.h"
-#include "island/Thumbnails.h"
+#include "ui/ClipListModel.h"
+#include "ui/Thumbnails.h"
 #include "paste/GlobalShortcut.h"
 
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #include "AppIcon.h"
 
-#include "island/Symbols.h"
+#include "ui/Symbols.h"
 
 #include <QPainter>
 #include <QSvgRenderer>

@@ -2,7 +2,7 @@
 
 #include "HelpTopicView.h"
 #include "SettingsStyle.h"
-#include "island/Symbols.h"
+#include "ui/Symbols.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

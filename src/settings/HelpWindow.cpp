@@ -1,7 +1,7 @@
 #include "HelpWindow.h"
 
 #include "HelpView.h"
-#include "WindowFrame.h"
+#include "ui/WindowFrame.h"
 #include "paste/Foreground.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "SettingsModel.h"
 #include "SettingsView.h"
-#include "WindowFrame.h"
+#include "ui/WindowFrame.h"
 #include "paste/Foreground.h"
 
 SettingsWindow::SettingsWindow(SettingsModel &model, QObject *parent)

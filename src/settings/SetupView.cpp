@@ -1,7 +1,7 @@
 #include "SetupView.h"
 
 #include "SettingsStyle.h"
-#include "island/Symbols.h"
+#include "ui/Symbols.h"
 #include "paste/GlobalShortcut.h"
 
 #include <QApplication>

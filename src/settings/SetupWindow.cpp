@@ -1,7 +1,7 @@
 #include "SetupWindow.h"
 
 #include "SetupView.h"
-#include "WindowFrame.h"
+#include "ui/WindowFrame.h"
 #include "core/Log.h"
 #include "paste/Paster.h"
 

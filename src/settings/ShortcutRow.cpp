@@ -2,7 +2,7 @@
 
 #include "SettingsForm.h"
 #include "SettingsModel.h"
-#include "ShortcutRecorder.h"
+#include "ui/ShortcutRecorder.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -12,7 +12,7 @@
 #include "settings/GeneralTab.h"
 #include "settings/HelpView.h"
 #include "settings/SettingsView.h"
-#include "settings/ShortcutRecorder.h"
+#include "ui/ShortcutRecorder.h"
 #include "settings/ShortcutRow.h"
 #include "settings/SetupView.h"
 

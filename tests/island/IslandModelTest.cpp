@@ -1,6 +1,6 @@
 // The island's state without a window: the nine rows, the search, the selection and the key
 // table, over a real store in a temporary folder.
-#include "island/ClipPreview.h"
+#include "ui/ClipPreview.h"
 #include "island/IslandKeys.h"
 #include "island/IslandModel.h"
 

@@ -1,12 +1,12 @@
 // The island's window parts on Qt's offscreen platform, with fake desktop services: the
 // texts it shows, the row menu, the caches, and a pick from the controller.
-#include "island/AppIcons.h"
+#include "ui/AppIcons.h"
 #include "island/Island.h"
 #include "island/IslandModel.h"
 #include "island/IslandPanel.h"
 #include "island/IslandRow.h"
 #include "island/IslandView.h"
-#include "island/Thumbnails.h"
+#include "ui/Thumbnails.h"
 #include "capture/Monitor.h"
 #include "core/Defaults.h"
 #include "core/Prefs.h"

@@ -15,7 +15,7 @@
 #include "platform/Services.h"
 #include "platform/fake/FakeKeyboardLayout.h"
 #include "platform/fake/FakeWorkspace.h"
-#include "settings/ShortcutRecorder.h"
+#include "ui/ShortcutRecorder.h"
 
 #include "../store/StoreFixture.h"
 #include "TestEnvironment.h"

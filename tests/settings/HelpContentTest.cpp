@@ -2,7 +2,7 @@
 // written from the keyboard layout, wording that holds on Linux, the search text, the filter
 // and where the selection goes.
 #include "settings/HelpContent.h"
-#include "island/Symbols.h"
+#include "ui/Symbols.h"
 #include "core/Defaults.h"
 #include "platform/Services.h"
 #include "platform/fake/FakeKeyboardLayout.h"

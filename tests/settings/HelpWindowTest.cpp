@@ -3,7 +3,7 @@
 #include "settings/HelpTopicView.h"
 #include "settings/HelpView.h"
 #include "settings/HelpWindow.h"
-#include "settings/WindowFrame.h"
+#include "ui/WindowFrame.h"
 #include "core/Defaults.h"
 #include "platform/Services.h"
 #include "platform/fake/FakeKeyboardLayout.h"

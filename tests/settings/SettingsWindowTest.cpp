@@ -5,7 +5,7 @@
 #include "settings/SettingsModel.h"
 #include "settings/SettingsView.h"
 #include "settings/SettingsWindow.h"
-#include "settings/ShortcutRecorder.h"
+#include "ui/ShortcutRecorder.h"
 #include "settings/ShortcutRow.h"
 #include "core/Defaults.h"
 #include "core/Prefs.h"

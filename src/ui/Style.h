@@ -7,10 +7,10 @@
 #include <QPalette>
 
 // The windows' look: the system font at the sizes of the body, captions and small captions,
-// the fixed-width system font for the row numbers. The island takes its colours from the
+// the fixed-width system font for the row numbers. The windows take their colours from the
 // desktop's palette, light or dark (background(), foreground(), faded(), secondary()); the
 // fixed white and grey are for what is drawn on dark surfaces elsewhere.
-namespace IslandStyle {
+namespace Style {
 
 inline const QColor text{255, 255, 255};
 inline const QColor gray{142, 142, 147};
@@ -47,4 +47,4 @@ inline QFont monospacedCaption()
     return font;
 }
 
-} // namespace IslandStyle
+} // namespace Style

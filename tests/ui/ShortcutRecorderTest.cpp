@@ -1,7 +1,7 @@
 // The shortcut recorder with synthesized key presses on Qt's offscreen platform: what it
 // accepts, what it refuses and why, Esc, and that no key reaches another control meanwhile.
 // The fake keyboard layout takes a key event's native scan code as the portable key code.
-#include "settings/ShortcutRecorder.h"
+#include "ui/ShortcutRecorder.h"
 #include "core/Defaults.h"
 #include "core/Prefs.h"
 #include "platform/Services.h"
