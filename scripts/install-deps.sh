@@ -22,6 +22,9 @@ packages=(
     groff-base zsh
     # a tray host for the screenshots
     trayer
+    # the native Wayland client and its tests on a headless sway
+    libwayland-dev wayland-protocols qt6-wayland qt6-base-private-dev
+    sway wl-clipboard wtype grim wayland-utils
 )
 
 # The MCP interoperability test runs the official SDK client on Node.js; a machine that

@@ -9,6 +9,7 @@
 #include "core/Log.h"
 #include "core/Prefs.h"
 #include "mcp/MCPServer.h"
+#include "platform/DesktopRoutes.h"
 #include "platform/Services.h"
 #include "platform/linux/ClipboardServer.h"
 #include "platform/linux/DBusChangeNotifier.h"
@@ -30,6 +31,11 @@
 #include "platform/linux/XdgAutostart.h"
 #include "platform/linux/XTestKeyPoster.h"
 #include "platform/linux/XkbKeyboardLayout.h"
+#include "platform/wayland/DataControlClipboard.h"
+#include "platform/wayland/ToplevelWorkspace.h"
+#include "platform/wayland/VirtualKeyboardPoster.h"
+#include "platform/wayland/WaylandConnection.h"
+#include "platform/wayland/WaylandRoutes.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -173,14 +179,87 @@ void quitOnSessionSignals(QCoreApplication &app)
     });
 }
 
+// How this session does each duty: in a Wayland session, from what the compositor offers;
+// none in an X11 one, where X does everything.
+std::optional<platform::DesktopRoutes> waylandRoutes()
+{
+    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return std::nullopt;
+    const std::unique_ptr<WaylandConnection> connection = WaylandConnection::open();
+    if (!connection)
+        return std::nullopt;
+    WaylandRoutes::Globals globals;
+    for (auto global = connection->globals().cbegin(); global != connection->globals().cend(); ++global)
+        globals.insert(global.key(), global->version);
+    return WaylandRoutes::choose(globals, !qEnvironmentVariableIsEmpty("DISPLAY"));
+}
+
+// The services of an X11 client, on $DISPLAY.
+struct X11Services {
+    QtPasteboard pasteboard;
+    XcbClipboardReader clipboardReader;
+    XcbClipboardManager clipboardManager;
+    X11Workspace workspace;
+    XTestKeyPoster keyPoster;
+    XkbKeyboardLayout keyboardLayout;
+    XcbHotKeyService hotKeys;
+    XcbPanelHost panelHost;
+    XcbWindowActivation windowActivation;
+
+    void install(platform::Services &services)
+    {
+        services.pasteboard = &pasteboard;
+        services.clipboardReader = &clipboardReader;
+        services.clipboardManager = &clipboardManager;
+        services.workspace = &workspace;
+        services.keyPoster = &keyPoster;
+        services.permissions = &keyPoster;
+        services.keyboardLayout = &keyboardLayout;
+        services.hotKeys = &hotKeys;
+        services.panelHost = &panelHost;
+        services.windowActivation = &windowActivation;
+    }
+};
+
+// The services of a Wayland client. The compositor decides which windows get the keyboard
+// and nothing grabs keys, so there is no window activation or key grab here; desktop entries,
+// opening files and the like need no display and come from the X11 workspace's shared code.
+struct WaylandServices {
+    DataControlClipboard clipboard;
+    // Without data-control, Qt's own clipboard, which the compositor lets a client set only
+    // while one of its windows has the keyboard (a pick from the island, say).
+    std::optional<QtPasteboard> focusedPasteboard;
+    VirtualKeyboardPoster keyPoster;
+    X11Workspace desktop;
+    ToplevelWorkspace toplevels{desktop};
+
+    void install(platform::Services &services)
+    {
+        services.clipboardReader = &clipboard;
+        if (clipboard.isAvailable()) {
+            services.pasteboard = &clipboard;
+            services.clipboardManager = &clipboard;
+        } else {
+            services.pasteboard = &focusedPasteboard.emplace();
+        }
+        services.workspace = toplevels.isAvailable() ? static_cast<platform::Workspace *>(&toplevels) : &desktop;
+        if (keyPoster.canPostEvents()) {
+            services.keyPoster = &keyPoster;
+            services.permissions = &keyPoster;
+        }
+    }
+};
+
 int runTrayApp(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::fprintf(stderr, "Snipwell needs an X11 display (DISPLAY is not set). scripts/start.sh starts one.\n");
+    const std::optional<platform::DesktopRoutes> routes = waylandRoutes();
+    if (!routes && qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fprintf(stderr, "Snipwell needs a Wayland compositor or an X11 display (neither WAYLAND_DISPLAY nor "
+                             "DISPLAY reaches one). scripts/start.sh starts one.\n");
         return 1;
     }
-    // Wayland sessions run it through XWayland: the clipboard, key grabs and XTEST are X11's.
-    qputenv("QT_QPA_PLATFORM", "xcb");
+    const bool wayland = routes && routes->wayland;
+    qputenv("QT_QPA_PLATFORM", wayland ? "wayland" : "xcb");
     SessionBus::preventAutolaunch();
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Snipwell"_qs);
@@ -207,41 +286,36 @@ int runTrayApp(int argc, char **argv)
         return 1;
     }
     quitOnSessionSignals(app);
+    if (routes) {
+        for (const platform::DesktopRoutes::Choice &choice : routes->choices)
+            Log::write(choice.line);
+    }
 
-    QtPasteboard pasteboard;
-    XcbClipboardReader clipboardReader;
-    XcbClipboardManager clipboardManager;
-    X11Workspace workspace;
-    XTestKeyPoster keyPoster;
-    XkbKeyboardLayout keyboardLayout;
-    XcbHotKeyService hotKeys;
-    XcbPanelHost panelHost;
+    platform::Services services;
+    std::unique_ptr<X11Services> x11;
+    std::unique_ptr<WaylandServices> waylandServices;
+    if (wayland) {
+        waylandServices = std::make_unique<WaylandServices>();
+        waylandServices->install(services);
+    } else {
+        x11 = std::make_unique<X11Services>();
+        x11->install(services);
+    }
     QtAlerts alerts;
     FeedUpdater updater;
     XdgAutostart autostart(QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath());
-    XcbWindowActivation windowActivation;
     DBusChangeNotifier changeNotifier;
     QtAlertSound alertSound;
     TesseractTextRecognizer textRecognizer;
     LocalLanguageModel languageModel;
-    platform::Services services;
-    services.pasteboard = &pasteboard;
-    services.clipboardReader = &clipboardReader;
-    services.clipboardManager = &clipboardManager;
-    services.workspace = &workspace;
-    services.keyPoster = &keyPoster;
-    services.permissions = &keyPoster;
-    services.keyboardLayout = &keyboardLayout;
-    services.hotKeys = &hotKeys;
     services.changeNotifier = &changeNotifier;
     services.alertSound = &alertSound;
     services.textRecognizer = &textRecognizer;
     services.languageModel = &languageModel;
-    services.panelHost = &panelHost;
     services.alerts = &alerts;
     services.updater = &updater;
     services.loginItem = &autostart;
-    services.windowActivation = &windowActivation;
+    services.routes = routes ? &*routes : nullptr;
     platform::install(services);
 
     AppDelegate delegate;

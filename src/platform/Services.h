@@ -3,6 +3,7 @@
 namespace platform {
 
 class Alerts;
+struct DesktopRoutes;
 class AlertSound;
 class ChangeNotifier;
 class ClipboardManager;
@@ -41,6 +42,7 @@ struct Services {
     PanelHost *panelHost = nullptr;
     Alerts *alerts = nullptr;
     WindowActivation *windowActivation = nullptr;
+    const DesktopRoutes *routes = nullptr; // how each desktop duty is done in this session
 };
 
 // Installs the services the static namespaces reach the desktop through.

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/ClipboardManager.h"
+#include "platform/ClipboardReader.h"
+#include "platform/Pasteboard.h"
+
+#include <QObject>
+
+#include <atomic>
+#include <memory>
+
+// The Wayland clipboard through the wlr data-control protocol, on a private connection whose
+// events a thread of its own dispatches: every selection is seen, read and set without any
+// window of this app having the keyboard. A read waits for the owner on the calling thread
+// (the capture worker), never on the main one or the dispatching one. Content set here is
+// served by a short-lived writer per request, so a reader that stalls holds up nobody.
+//
+// Wayland has no hand-over: a program that quits takes its clipboard along and the compositor
+// reports an empty selection, which is told as the owner gone.
+class DataControlClipboard : public QObject,
+                             public platform::Pasteboard,
+                             public platform::ClipboardReader,
+                             public platform::ClipboardManager {
+    Q_OBJECT
+public:
+    static constexpr int answerTimeoutMs = 1000;
+    static constexpr int transferTimeoutMs = 5000;
+
+    // Connects to the compositor and starts watching its clipboard. isAvailable() says
+    // whether the compositor offers data-control to watch it with.
+    explicit DataControlClipboard(QObject *parent = nullptr);
+    ~DataControlClipboard() override;
+
+    bool isAvailable() const;
+
+    // Pasteboard, main thread.
+    qint64 changeCount() const override { return m_changeCount; }
+    bool reportsChanges() const override { return isAvailable(); }
+    void setChangedHandler(std::function<void()> handler) override { m_changedHandler = std::move(handler); }
+    void setFetchedHandler(std::function<void()> handler) override { m_fetchedHandler = std::move(handler); }
+    void clear() override;
+    void writeText(const QString &text, const std::optional<QByteArray> &rtf,
+                   const std::optional<QString> &html) override;
+    void writeImage(const QByteArray &png) override;
+    void writeFiles(const QStringList &paths) override;
+    void writeFormats(const QMap<QString, QByteArray> &formats) override;
+    void writePrimary(const QString &text) override;
+
+    // ClipboardReader, on one worker thread.
+    Result<QStringList> types() override;
+    Result<QByteArray> data(const QString &mimeType, qsizetype maxBytes) override;
+    // The protocol does not tell who set the selection: the capture path falls back on the
+    // app in front.
+    std::optional<platform::RunningApp> ownerApp() override { return std::nullopt; }
+
+    // ClipboardManager, main thread. Hand-overs never happen on Wayland.
+    void setHandOverHandler(std::function<bool(const QMap<QString, QByteArray> &)> handler) override;
+    void setOwnerGoneHandler(std::function<void()> handler) override { m_ownerGoneHandler = std::move(handler); }
+    Result<void> start() override;
+
+private:
+    class Connection;
+    friend class Connection;
+
+    // From the dispatching thread, queued to the main one.
+    void noteChanged();
+    void noteOwnerGone();
+    void noteFetched();
+
+    std::unique_ptr<Connection> m_connection;
+    std::atomic<qint64> m_changeCount = 0;
+    std::function<void()> m_changedHandler;
+    std::function<void()> m_fetchedHandler;
+    std::function<void()> m_ownerGoneHandler;
+};
