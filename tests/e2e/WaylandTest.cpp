@@ -158,8 +158,10 @@ TEST_F(WaylandTest, theClipboardOutlivesTheProgramThatCopied)
     ASSERT_TRUE(owner.waitForFinished(5000));
     EXPECT_TRUE(logged("clipboard owner gone: put back")) << logText().toStdString();
     EXPECT_EQ(m_session.run(u"wl-paste"_qs, {u"--no-newline"_qs}).value_or("(nothing)"), "kept after its owner");
-    // Putting it back is no new copy.
-    EXPECT_EQ(logText().count("saved"), 1) << logText().toStdString();
+    // Putting it back is not read again as a copy of its own.
+    EXPECT_TRUE(logged("put back"));
+    EXPECT_FALSE(logText().contains("moved up")) << logText().toStdString();
+    EXPECT_EQ(logText().count("saved "), 1) << logText().toStdString();
 }
 
 TEST_F(WaylandTest, quickPasteTypesTheSecondLatestClipIntoTheAppInFront)

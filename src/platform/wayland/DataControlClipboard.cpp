@@ -363,10 +363,12 @@ bool DataControlClipboard::isAvailable() const
 
 void DataControlClipboard::noteChanged()
 {
-    ++m_changeCount;
+    // Counted on the main thread, where the count is read: a copy made while the app is
+    // still starting counts once the event loop runs, after the capture took note of the count.
     QMetaObject::invokeMethod(
         this,
         [this] {
+            ++m_changeCount;
             if (m_changedHandler)
                 m_changedHandler();
         },

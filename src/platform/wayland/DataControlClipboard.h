@@ -6,7 +6,6 @@
 
 #include <QObject>
 
-#include <atomic>
 #include <memory>
 
 // The Wayland clipboard through the wlr data-control protocol, on a private connection whose
@@ -68,7 +67,7 @@ private:
     void noteFetched();
 
     std::unique_ptr<Connection> m_connection;
-    std::atomic<qint64> m_changeCount = 0;
+    qint64 m_changeCount = 0;
     std::function<void()> m_changedHandler;
     std::function<void()> m_fetchedHandler;
     std::function<void()> m_ownerGoneHandler;
