@@ -4,6 +4,7 @@
 // server put there. Otherwise it is the tray app, once per user session: a second start
 // hands `--library` or `--settings` (or, with neither, the Library) to the running one and ends.
 #include "AppDelegate.h"
+#include "PortalShortcuts.h"
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "core/Log.h"
@@ -252,7 +253,7 @@ struct WaylandServices {
 
 int runTrayApp(int argc, char **argv)
 {
-    const std::optional<platform::DesktopRoutes> routes = waylandRoutes();
+    std::optional<platform::DesktopRoutes> routes = waylandRoutes();
     if (!routes && qEnvironmentVariableIsEmpty("DISPLAY")) {
         std::fprintf(stderr, "Snipwell needs a Wayland compositor or an X11 display (neither WAYLAND_DISPLAY nor "
                              "DISPLAY reaches one). scripts/start.sh starts one.\n");
@@ -286,6 +287,7 @@ int runTrayApp(int argc, char **argv)
         return 1;
     }
     quitOnSessionSignals(app);
+    const std::unique_ptr<PortalHotKeyService> portalHotKeys = routes ? openPortalShortcuts(*routes) : nullptr;
     if (routes) {
         for (const platform::DesktopRoutes::Choice &choice : routes->choices)
             Log::write(choice.line);
@@ -316,6 +318,8 @@ int runTrayApp(int argc, char **argv)
     services.updater = &updater;
     services.loginItem = &autostart;
     services.routes = routes ? &*routes : nullptr;
+    if (portalHotKeys)
+        services.hotKeys = portalHotKeys.get();
     platform::install(services);
 
     AppDelegate delegate;

@@ -1,5 +1,6 @@
 #include "GeneralTab.h"
 
+#include "CompositorBindingsView.h"
 #include "SettingsForm.h"
 #include "SettingsModel.h"
 #include "ShortcutRow.h"
@@ -63,6 +64,8 @@ GeneralTab::GeneralTab(SettingsModel &model, QWidget *parent)
     m_quick->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     labelledLine(*shortcuts, tr("Quick paste 1 to 5"))->addWidget(m_quick);
     shortcuts->addWidget(m_quickNote);
+    m_compositorBindings = new CompositorBindingsView;
+    shortcuts->addWidget(m_compositorBindings);
     connect(m_quick, &QComboBox::activated, this, [this](int index) {
         m_model.chooseQuickPaste(static_cast<QuickPasteModifiers>(m_quick->itemData(index).toInt()));
     });
@@ -152,6 +155,7 @@ void GeneralTab::refresh()
     m_quickNote->setPalette(palette);
     m_quickNote->setText(refusal.isEmpty() ? tr("Hold these with 1 to 5 to paste one of your last five clips.")
                                            : refusal);
+    m_compositorBindings->refresh();
 
     const bool canPaste = Paster::hasPermission();
     m_pasteAllowed->setVisible(canPaste);

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+class CompositorBindingsView;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -24,6 +25,7 @@ public:
     const std::vector<ShortcutRow *> &shortcutRows() const { return m_rows; }
     QComboBox *quickPastePicker() const { return m_quick; }
     QLabel *quickNote() const { return m_quickNote; }
+    CompositorBindingsView *compositorBindings() const { return m_compositorBindings; }
     QCheckBox *hoverToggle() const { return m_hover; }
     QCheckBox *withoutNotchToggle() const { return m_withoutNotch; }
     QCheckBox *takesKeyboardToggle() const { return m_takesKeyboard; }
@@ -41,6 +43,7 @@ private:
     std::vector<ShortcutRow *> m_rows;
     QComboBox *m_quick;
     QLabel *m_quickNote;
+    CompositorBindingsView *m_compositorBindings;
     QLabel *m_pasteAllowed;
     QPushButton *m_allowPasting;
     QLabel *m_pasteNote;

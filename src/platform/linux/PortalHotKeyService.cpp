@@ -1,0 +1,282 @@
+#include "PortalHotKeyService.h"
+
+#include <QDBusArgument>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusPendingCallWatcher>
+#include <QEventLoop>
+
+namespace {
+
+const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString shortcutsInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
+const QString requestInterface = QStringLiteral("org.freedesktop.portal.Request");
+const QString sessionInterface = QStringLiteral("org.freedesktop.portal.Session");
+
+// One entry of the portal's a(sa{sv}) shortcut list.
+struct PortalShortcut {
+    QString id;
+    QVariantMap properties;
+};
+
+QDBusArgument &operator<<(QDBusArgument &argument, const PortalShortcut &shortcut)
+{
+    argument.beginStructure();
+    argument << shortcut.id << shortcut.properties;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument &operator>>(const QDBusArgument &argument, PortalShortcut &shortcut)
+{
+    argument.beginStructure();
+    argument >> shortcut.id >> shortcut.properties;
+    argument.endStructure();
+    return argument;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(PortalShortcut)
+
+namespace {
+
+void registerTypes()
+{
+    static const bool registered = [] {
+        qDBusRegisterMetaType<PortalShortcut>();
+        qDBusRegisterMetaType<QList<PortalShortcut>>();
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
+// The portal names a request's object after the caller's unique bus name: ":1.42" becomes
+// "1_42". Knowing the path before the call lets the answer be caught even when it comes fast.
+QString requestPath(const QDBusConnection &bus, const QString &token)
+{
+    QString sender = bus.baseService().mid(1);
+    sender.replace(u'.', u'_');
+    return portalPath + u"/request/" + sender + u'/' + token;
+}
+
+// The session handle in CreateSession's results: a string in the documentation, an object
+// path in some portals.
+QString sessionHandle(const QVariantMap &results)
+{
+    const QVariant handle = results.value(QStringLiteral("session_handle"));
+    if (handle.canConvert<QDBusObjectPath>())
+        return handle.value<QDBusObjectPath>().path();
+    return handle.toString();
+}
+
+QString responseText(uint response)
+{
+    switch (response) {
+    case 1:
+        return QStringLiteral("the user cancelled");
+    case 2:
+        return QStringLiteral("the desktop refused (response 2)");
+    default:
+        return u"the desktop answered " + QString::number(response);
+    }
+}
+
+} // namespace
+
+std::unique_ptr<PortalHotKeyService> PortalHotKeyService::open(const QDBusConnection &bus, Labels labels, QString &why,
+                                                               std::chrono::milliseconds timeout)
+{
+    if (!bus.isConnected()) {
+        why = QStringLiteral("no session bus");
+        return nullptr;
+    }
+    std::unique_ptr<PortalHotKeyService> service(new PortalHotKeyService(bus, std::move(labels)));
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    std::optional<uint> answer;
+    QVariantMap answered;
+    service->createSession({}, [&](uint response, const QVariantMap &results) {
+        answer = response;
+        answered = results;
+        loop.quit();
+    });
+    if (service->m_pendingHandler) {
+        deadline.start(timeout);
+        loop.exec();
+    }
+    if (!answer) {
+        if (why.isEmpty())
+            why = u"the GlobalShortcuts portal did not answer within " + QString::number(timeout.count()) + u" ms";
+        service->m_pendingHandler = nullptr;
+        return nullptr;
+    }
+    if (*answer != 0) {
+        why = u"the GlobalShortcuts portal gave no session: "
+              + answered.value(QStringLiteral("why"), responseText(*answer)).toString();
+        return nullptr;
+    }
+    service->m_session = sessionHandle(answered);
+    if (service->m_session.isEmpty()) {
+        why = QStringLiteral("the GlobalShortcuts portal gave a session without a handle");
+        return nullptr;
+    }
+    return service;
+}
+
+PortalHotKeyService::PortalHotKeyService(const QDBusConnection &bus, Labels labels)
+    : m_bus(bus), m_labels(std::move(labels))
+{
+    registerTypes();
+    m_rebindTimer.setSingleShot(true);
+    m_rebindTimer.setInterval(0);
+    connect(&m_rebindTimer, &QTimer::timeout, this, &PortalHotKeyService::rebind);
+    m_bus.connect(portalService, portalPath, shortcutsInterface, QStringLiteral("Activated"), this,
+                  SLOT(onActivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+}
+
+PortalHotKeyService::~PortalHotKeyService()
+{
+    if (!m_pendingRequest.isEmpty()) {
+        m_bus.disconnect(portalService, m_pendingRequest, requestInterface, QStringLiteral("Response"), this,
+                         SLOT(onResponse(uint, QVariantMap)));
+    }
+    if (!m_session.isEmpty()) {
+        m_bus.call(QDBusMessage::createMethodCall(portalService, m_session, sessionInterface, QStringLiteral("Close")),
+                   QDBus::Block, 1000);
+    }
+}
+
+QString PortalHotKeyService::shortcutId(int id)
+{
+    return u"hotkey-" + QString::number(id);
+}
+
+int PortalHotKeyService::registerHotKey(quint32 keyCode, quint32 modifiers, int id, Handle &handle)
+{
+    handle = ++m_lastHandle;
+    m_keys.insert(handle, {keyCode, modifiers, id});
+    m_rebindTimer.start();
+    return 0;
+}
+
+void PortalHotKeyService::unregisterHotKey(Handle handle)
+{
+    if (m_keys.remove(handle) > 0)
+        m_rebindTimer.start();
+}
+
+void PortalHotKeyService::setPressHandler(PressHandler handler)
+{
+    m_handler = std::move(handler);
+}
+
+bool PortalHotKeyService::request(const QString &method, const QVariantList &arguments, QVariantMap options,
+                                  ResponseHandler handler, QString &why)
+{
+    const QString token = u"snipwell_" + QString::number(++m_requests);
+    options.insert(QStringLiteral("handle_token"), token);
+    m_pendingRequest = requestPath(m_bus, token);
+    m_pendingHandler = std::move(handler);
+    m_bus.connect(portalService, m_pendingRequest, requestInterface, QStringLiteral("Response"), this,
+                  SLOT(onResponse(uint, QVariantMap)));
+    QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, shortcutsInterface, method);
+    call.setArguments(QVariantList(arguments) << options);
+    const QDBusMessage reply = m_bus.call(call, QDBus::Block, 5000);
+    if (reply.type() != QDBusMessage::ReplyMessage) {
+        why = method + u" failed: " + reply.errorMessage();
+        m_bus.disconnect(portalService, m_pendingRequest, requestInterface, QStringLiteral("Response"), this,
+                         SLOT(onResponse(uint, QVariantMap)));
+        m_pendingRequest.clear();
+        m_pendingHandler = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void PortalHotKeyService::createSession(const QVariantMap &options, ResponseHandler handler)
+{
+    QVariantMap sessionOptions = options;
+    sessionOptions.insert(QStringLiteral("session_handle_token"), sessionToken);
+    QString why;
+    if (!request(QStringLiteral("CreateSession"), {}, sessionOptions, handler, why))
+        handler(2, {{QStringLiteral("why"), why}});
+}
+
+void PortalHotKeyService::onResponse(uint response, const QVariantMap &results)
+{
+    m_bus.disconnect(portalService, m_pendingRequest, requestInterface, QStringLiteral("Response"), this,
+                     SLOT(onResponse(uint, QVariantMap)));
+    m_pendingRequest.clear();
+    if (ResponseHandler handler = std::exchange(m_pendingHandler, nullptr))
+        handler(response, results);
+}
+
+void PortalHotKeyService::onActivated(const QDBusObjectPath &session, const QString &shortcutId, qulonglong,
+                                      const QVariantMap &)
+{
+    if (session.path() != m_session || !m_handler)
+        return;
+    for (const Key &key : std::as_const(m_keys)) {
+        if (PortalHotKeyService::shortcutId(key.id) == shortcutId)
+            return m_handler(key.id);
+    }
+}
+
+QVariant PortalHotKeyService::shortcutList() const
+{
+    QList<PortalShortcut> shortcuts;
+    for (const Key &key : m_keys) {
+        QVariantMap properties{{QStringLiteral("description"), m_labels.description(key.id)}};
+        const QString trigger = m_labels.trigger(key.keyCode, key.modifiers);
+        if (!trigger.isEmpty())
+            properties.insert(QStringLiteral("preferred_trigger"), trigger);
+        shortcuts.append({shortcutId(key.id), properties});
+    }
+    return QVariant::fromValue(shortcuts);
+}
+
+void PortalHotKeyService::rebind()
+{
+    if (m_rebinding) {
+        m_changedWhileRebinding = true;
+        return;
+    }
+    m_rebinding = true;
+    m_changedWhileRebinding = false;
+    // The new session takes the same token, so the old one must be gone first.
+    auto *closed = new QDBusPendingCallWatcher(
+        m_bus.asyncCall(
+            QDBusMessage::createMethodCall(portalService, m_session, sessionInterface, QStringLiteral("Close"))),
+        this);
+    m_session.clear();
+    connect(closed, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *watcher) {
+        watcher->deleteLater();
+        const QVariant shortcuts = shortcutList();
+        createSession({{QStringLiteral("shortcuts"), shortcuts}}, [this, shortcuts](uint response,
+                                                                                    const QVariantMap &results) {
+            if (response != 0)
+                return finishRebind(false, results.value(QStringLiteral("why"), responseText(response)).toString());
+            m_session = sessionHandle(results);
+            QString why;
+            const bool sent = request(
+                QStringLiteral("BindShortcuts"), {QVariant::fromValue(QDBusObjectPath(m_session)), shortcuts, QString()},
+                {}, [this](uint bindResponse, const QVariantMap &) { finishRebind(bindResponse == 0, responseText(bindResponse)); },
+                why);
+            if (!sent)
+                finishRebind(false, why);
+        });
+    });
+}
+
+void PortalHotKeyService::finishRebind(bool ok, const QString &why)
+{
+    m_rebinding = false;
+    Q_EMIT bound(ok, ok ? QString() : why);
+    if (m_changedWhileRebinding)
+        rebind();
+}
