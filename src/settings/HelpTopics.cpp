@@ -180,12 +180,44 @@ HelpTopic sessions(const Names &n)
                      "a rule; there is nothing to grant. The shortcuts are key grabs on the X display and work in "
                      "every app."_qs),
         B::heading(u"In a Wayland session"_qs),
-        B::paragraph(u"Snipwell runs through **XWayland**, the X display a Wayland desktop provides for X11 apps. "
-                     "Pasting and shortcuts reach apps that also run through XWayland. Apps that use Wayland "
-                     "directly do not receive the key press on most desktops, and %1 and the other shortcuts do not "
-                     "fire while one of them has the keyboard: open the island from the tray icon instead, pick "
-                     "the clip, and press Ctrl+V yourself."_qs.arg(n.island)),
-        B::paragraph(u"To paste straight into such an app, start it through XWayland:"_qs),
+        B::paragraph(u"Wayland lets each desktop decide what an app may do with the clipboard, the keyboard and "
+                     "other apps' windows. Snipwell asks the desktop what it offers when it starts and writes one "
+                     "line per choice in its log (\"wayland: capture through wlr data-control v2\", \"wayland: "
+                     "shortcuts through the GlobalShortcuts portal\", …); the setup window tells when something "
+                     "cannot be done here."_qs),
+        B::heading(u"KDE Plasma"_qs),
+        B::bullets({
+            u"Copies are kept without a Snipwell window in front (wlr data-control)."_qs,
+            u"The shortcuts go to the desktop's shortcuts portal: %1 and the others work in every app, and "
+            "Plasma's Shortcuts settings list them under snipwell, where you can change them."_qs.arg(n.island),
+            u"Plasma 5.27 offers apps no virtual keyboard: picking a clip copies it and you press Ctrl+V."_qs,
+        }),
+        B::heading(u"sway, Hyprland and other wlroots desktops"_qs),
+        B::bullets({
+            u"Copies are kept without a Snipwell window in front, and picks paste through a virtual keyboard, "
+            "so any keyboard layout pastes."_qs,
+            u"These desktops give apps no shortcuts: bind keys in the compositor's configuration to Snipwell's "
+            "commands. Settings > General shows the lines for your current shortcuts, ready to copy, for sway "
+            "and i3 (`bindsym Ctrl+Mod4+v exec snipwell island`) and for Hyprland "
+            "(`bind = CTRL SUPER, V, exec, snipwell island`)."_qs,
+        }),
+        B::paragraph(u"The commands reach the Snipwell that runs:"_qs),
+        B::bullets({
+            u"`snipwell island` opens or closes the island"_qs,
+            u"`snipwell quick-paste 1` … `snipwell quick-paste 5` paste one of your five latest copies"_qs,
+            u"`snipwell paste-next` does what %1 does"_qs.arg(n.queue),
+            u"`snipwell library` and `snipwell settings` open those windows"_qs,
+        }),
+        B::heading(u"GNOME"_qs),
+        B::paragraph(u"GNOME lets no app watch the clipboard or press keys in another app, so Snipwell runs there "
+                     "through **XWayland**, the X display GNOME provides for X11 apps. Copies made in X11 apps are "
+                     "kept, and those of Wayland apps as far as GNOME passes them on to X11. Pasting and the "
+                     "shortcuts reach X11 apps only: a shortcut does not fire while a Wayland app has the "
+                     "keyboard."_qs),
+        B::paragraph(u"GNOME 48 and later offer the shortcuts portal, which Snipwell uses; on older GNOME, "
+                     "**Add to GNOME Keyboard Shortcuts** in Settings > General adds Snipwell's commands to "
+                     "GNOME Settings > Keyboard > Custom Shortcuts, where they work in every app. To paste "
+                     "straight into an app, start it through XWayland:"_qs),
         B::bullets({
             u"GTK apps: `GDK_BACKEND=x11`"_qs,
             u"Qt apps: `QT_QPA_PLATFORM=xcb`"_qs,
@@ -195,7 +227,7 @@ HelpTopic sessions(const Names &n)
         B::bullets({
             u"The X display has no XTEST: picking a clip copies it and you press Ctrl+V. **Allow Pasting...** in "
             "the menu says so and notices when pasting becomes possible."_qs,
-            u"There is no X display: Snipwell needs an X11 session, or a Wayland session with XWayland."_qs,
+            u"There is neither a Wayland compositor nor an X display: Snipwell needs a desktop session."_qs,
             u"A shortcut does nothing: another program may hold the same combination. Choose another in Settings > "
             "General."_qs,
         }),
