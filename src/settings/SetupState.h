@@ -28,9 +28,12 @@ private:
 // The parts of the desktop session the window's texts depend on.
 struct SessionFacts {
     bool xDisplay = true; // DISPLAY names an X display
-    bool wayland = false; // a Wayland session, where Snipwell runs through XWayland
+    bool wayland = false; // a Wayland session
+    bool waylandClient = false; // Snipwell itself is a Wayland client there (not through XWayland)
+    // What this Wayland session lets Snipwell not do natively, a sentence each.
+    QStringList unavailable;
 
-    // Read from the environment of this process.
+    // Read from the environment of this process and the routes chosen at start-up.
     static SessionFacts current();
 };
 

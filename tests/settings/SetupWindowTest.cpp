@@ -6,6 +6,7 @@
 #include "core/Defaults.h"
 #include "core/Prefs.h"
 #include "paste/KeyCombo.h"
+#include "platform/DesktopRoutes.h"
 #include "platform/Services.h"
 #include "platform/fake/FakeKeyPoster.h"
 #include "platform/fake/FakeKeyboardLayout.h"
@@ -202,9 +203,11 @@ TEST_F(SetupWindowTest, LongTextsMakeTheWindowTallerRatherThanCutThemOff)
 
 TEST(SetupTexts, NameTheSituationOfThisSession)
 {
-    const SessionFacts x11{.xDisplay = true, .wayland = false};
-    const SessionFacts noDisplay{.xDisplay = false, .wayland = false};
-    const SessionFacts wayland{.xDisplay = true, .wayland = true};
+    const SessionFacts x11{.xDisplay = true, .wayland = false, .waylandClient = false, .unavailable = {}};
+    const SessionFacts noDisplay{.xDisplay = false, .wayland = false, .waylandClient = false, .unavailable = {}};
+    const SessionFacts wayland{.xDisplay = true, .wayland = true, .waylandClient = false, .unavailable = {}};
+    const SessionFacts kde{.xDisplay = false, .wayland = true, .waylandClient = true,
+                           .unavailable = {u"The island opens as an ordinary window."_qs}};
     struct Row {
         const char *intent;
         bool granted;
@@ -220,6 +223,8 @@ TEST(SetupTexts, NameTheSituationOfThisSession)
         {"wayland_granted", true, false, wayland, {u"reach apps that run through XWayland"_qs}, false},
         {"wayland_without_xtest", false, true, wayland, {u"XTEST"_qs, u"run through XWayland"_qs}, true},
         {"asked_keeps_offer", false, true, x11, {u"XTEST"_qs}, true},
+        {"wayland_client_without_virtual_keyboard", false, false, kde,
+         {u"virtual keyboard"_qs, u"The island opens as an ordinary window."_qs}, false},
         {"granted_offers_no_restart", true, true, x11, {u"All set."_qs}, false},
     };
     for (const Row &row : rows) {
@@ -235,6 +240,33 @@ TEST(SetupTexts, NameTheSituationOfThisSession)
         EXPECT_EQ(texts.later, !row.granted) << row.intent;
         EXPECT_EQ(texts.fallback.isEmpty(), row.granted) << row.intent;
     }
+}
+
+// A Wayland client pastes through a virtual keyboard: X's words would send the user the wrong
+// way. Only the duties the routes could not do natively are named.
+TEST(SetupTexts, AWaylandClientHearsOfItsOwnRoutesNotOfX)
+{
+    using Duty = platform::DesktopRoutes::Duty;
+    using Route = platform::DesktopRoutes::Route;
+    platform::DesktopRoutes routes{.wayland = true,
+                                   .choices = {{Duty::capture, Route::native, {}},
+                                               {Duty::paste, Route::none, {}},
+                                               {Duty::panel, Route::native, {}},
+                                               {Duty::sourceApp, Route::none, {}},
+                                               {Duty::shortcuts, Route::native, {}}}};
+    platform::Services services;
+    services.routes = &routes;
+    platform::install(services);
+    const SessionFacts facts = SessionFacts::current();
+    platform::install({});
+    EXPECT_TRUE(facts.waylandClient);
+    ASSERT_EQ(facts.unavailable.size(), 1);
+    EXPECT_TRUE(facts.unavailable[0].contains(u"which app a copy came from"_qs));
+
+    const SetupTexts texts = setupTexts(false, false, facts, u"Ctrl+Super+V"_qs);
+    EXPECT_TRUE(texts.explanation.contains(u"virtual keyboard"_qs)) << texts.explanation;
+    EXPECT_FALSE(texts.explanation.contains(u"XTEST"_qs)) << texts.explanation;
+    EXPECT_FALSE(texts.explanation.contains(u"XWayland"_qs)) << texts.explanation;
 }
 
 // The path reaches the shell as an argument of its own: spaces, quotes, a command
