@@ -25,6 +25,9 @@ packages=(
     # the native Wayland client and its tests on a headless sway
     libwayland-dev wayland-protocols qt6-wayland qt6-base-private-dev
     sway wl-clipboard wtype grim wayland-utils
+    # the shortcuts portal tests on a headless KWin with KDE's portal (a Qt 5 program: qtwayland5),
+    # and GNOME's custom shortcuts written through gsettings
+    kwin-wayland xdg-desktop-portal xdg-desktop-portal-kde qtwayland5 libglib2.0-bin gnome-settings-daemon-common
 )
 
 # The MCP interoperability test runs the official SDK client on Node.js; a machine that

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QStorageInfo>
 
 #include <QCoreApplication>
 
@@ -41,6 +42,8 @@ KdeSession::KdeSession()
     m_environment.insert(u"HOME"_qs, home);
     m_environment.insert(u"XDG_CONFIG_HOME"_qs, home + u"/.config");
     m_environment.insert(u"XDG_DATA_HOME"_qs, home + u"/.local/share");
+    m_environment.insert(u"XDG_STATE_HOME"_qs, home + u"/.local/state");
+    m_environment.insert(u"XDG_CACHE_HOME"_qs, home + u"/.cache");
     m_environment.insert(u"XDG_CURRENT_DESKTOP"_qs, u"KDE"_qs);
     m_environment.insert(u"XDG_SESSION_TYPE"_qs, u"wayland"_qs);
     m_environment.insert(u"WAYLAND_DISPLAY"_qs, m_display);
@@ -85,6 +88,10 @@ KdeSession::~KdeSession()
             (*process)->waitForFinished(2000);
         }
     }
+    // The bus started the document portal, which mounts a FUSE folder in the runtime folder;
+    // it goes with the bus, a moment later, and the folder can be removed only then.
+    const QString documents = m_root.filePath(u"runtime/doc"_qs);
+    waitUntil([&] { return QStorageInfo(documents).rootPath() != documents; }, 5000);
 }
 
 QDBusConnection KdeSession::bus() const
