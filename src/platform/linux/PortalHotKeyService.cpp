@@ -14,6 +14,7 @@ const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString shortcutsInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
 const QString requestInterface = QStringLiteral("org.freedesktop.portal.Request");
 const QString sessionInterface = QStringLiteral("org.freedesktop.portal.Session");
+constexpr int callTimeoutMs = 5000;
 
 // One entry of the portal's a(sa{sv}) shortcut list.
 struct PortalShortcut {
@@ -186,9 +187,12 @@ bool PortalHotKeyService::request(const QString &method, const QVariantList &arg
                   SLOT(onResponse(uint, QVariantMap)));
     QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, shortcutsInterface, method);
     call.setArguments(QVariantList(arguments) << options);
-    const QDBusMessage reply = m_bus.call(call, QDBus::Block, 5000);
+    const QDBusMessage reply = m_bus.call(call, QDBus::Block, callTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage) {
-        why = method + u" failed: " + reply.errorMessage();
+        // Qt's text for a missing reply is a paragraph of guesses; the log wants one line.
+        const bool noReply = reply.errorName() == u"org.freedesktop.DBus.Error.NoReply";
+        why = method + u" failed: "
+              + (noReply ? u"no answer within " + QString::number(callTimeoutMs) + u" ms" : reply.errorMessage());
         m_bus.disconnect(portalService, m_pendingRequest, requestInterface, QStringLiteral("Response"), this,
                          SLOT(onResponse(uint, QVariantMap)));
         m_pendingRequest.clear();
