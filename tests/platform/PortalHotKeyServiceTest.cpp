@@ -29,7 +29,21 @@ const QString component = u"/component/"_qs + PortalHotKeyService::sessionToken;
 
 class PortalHotKeyServiceTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { s_session = new KdeSession; }
+    static void SetUpTestSuite()
+    {
+        s_session = new KdeSession;
+        if (!s_session->started())
+            return;
+        // Seen with Plasma 5.27: presses reach only sessions made after KDE has filed the
+        // session token's shortcuts once, so every test starts from a session that did.
+        QString why;
+        if (auto first = PortalHotKeyService::open(s_session->bus(), labels(), why)) {
+            QSignalSpy bound(first.get(), &PortalHotKeyService::bound);
+            platform::HotKeyService::Handle handle = 0;
+            first->registerHotKey(9, 0x1100, 1, handle);
+            bound.wait(15000);
+        }
+    }
     static void TearDownTestSuite() { delete s_session; }
     void SetUp() override
     {
@@ -92,6 +106,17 @@ protected:
                == QDBusMessage::ReplyMessage;
     }
 
+    // KDE wires a new session's shortcuts up a moment after it has answered: presses until
+    // one arrives, then forgets what arrived, so the test's own presses count from there.
+    bool pressUntilWired(int id)
+    {
+        const bool wired = waitUntil([&] { return press(id) && waitUntil([&] { return m_pressed.contains(id); }, 500); },
+                                     15000);
+        waitUntil([] { return false; }, 300); // presses still on their way
+        m_pressed.clear();
+        return wired;
+    }
+
     static KdeSession *s_session;
     std::unique_ptr<PortalHotKeyService> m_service;
     QMap<int, platform::HotKeyService::Handle> m_handles;
@@ -118,6 +143,7 @@ TEST_F(PortalHotKeyServiceTest, the_desktop_takes_each_preferred_trigger_as_its_
 TEST_F(PortalHotKeyServiceTest, a_press_reaches_the_handler_under_its_own_id)
 {
     registerAll({{9, ctrlSuper, 1}, {18, ctrlSuper, 11}});
+    ASSERT_TRUE(pressUntilWired(1));
     ASSERT_TRUE(press(11));
     ASSERT_TRUE(waitUntil([&] { return !m_pressed.isEmpty(); }, 10000));
     ASSERT_TRUE(press(1));
@@ -134,6 +160,7 @@ TEST_F(PortalHotKeyServiceTest, a_released_shortcut_does_nothing_and_the_others_
     m_service->unregisterHotKey(m_handles.value(11));
     ASSERT_TRUE(bound.wait(15000));
     EXPECT_TRUE(bound[0][0].toBool());
+    ASSERT_TRUE(pressUntilWired(1));
     press(11);
     ASSERT_TRUE(press(1));
     ASSERT_TRUE(waitUntil([&] { return !m_pressed.isEmpty(); }, 10000));
