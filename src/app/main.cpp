@@ -8,6 +8,7 @@
 #include "cli/Commands.h"
 #include "core/Log.h"
 #include "core/Prefs.h"
+#include "core/Translations.h"
 #include "mcp/MCPServer.h"
 #include "platform/Services.h"
 #include "platform/linux/ClipboardServer.h"
@@ -93,6 +94,7 @@ int runCommandLine(int argc, char **argv)
 {
     SessionBus::preventAutolaunch();
     QCoreApplication app(argc, argv);
+    Translations::installForUser();
     QFile in, out, err;
     in.open(STDIN_FILENO, QIODevice::ReadOnly, QFileDevice::DontCloseHandle);
     out.open(STDOUT_FILENO, QIODevice::WriteOnly, QFileDevice::DontCloseHandle);
@@ -187,6 +189,7 @@ int runTrayApp(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral(SNIPWELL_VERSION));
     QApplication::setDesktopFileName(u"net.brindlecove.snipwell"_qs);
     QApplication::setQuitOnLastWindowClosed(false);
+    Translations::installForUser();
 
     // Two monitors over one history would save every copy twice: the first start owns it.
     SingleInstance instance;
@@ -279,6 +282,8 @@ int main(int argc, char *argv[])
         return 0;
     }
     if (hasArgument(argc, argv, "--help")) {
+        QCoreApplication app(argc, argv);
+        Translations::installForUser();
         std::fputs(Commands::overview().toLocal8Bit().constData(), stdout);
         return 0;
     }
