@@ -1256,7 +1256,7 @@ Befehle:
     </message>
     <message>
         <source>Settings and updates</source>
-        <translation>Einstellungen und Aktualisierungen</translation>
+        <translation>Einstellungen und Updates</translation>
     </message>
     <message>
         <source>**Settings...** in the tray menu opens the settings. A change takes effect at once and is kept in `~/.config/Snipwell/Snipwell.json`.</source>
@@ -1830,6 +1830,10 @@ Menütaste oder Umschalt+F10: mehr</translation>
     <message>
         <source>Changed your session or display and this window has not noticed? Restart Snipwell.</source>
         <translation>Sitzung oder Anzeige gewechselt, und dieses Fenster hat es nicht bemerkt? Starten Sie Snipwell neu.</translation>
+    </message>
+    <message>
+        <source>How Pasting Works</source>
+        <translation>So funktioniert das Einfügen</translation>
     </message>
 </context>
 <context>

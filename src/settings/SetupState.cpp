@@ -25,31 +25,37 @@ SessionFacts SessionFacts::current()
     };
 }
 
+QString setupHelpButtonText()
+{
+    return SetupState::tr("How Pasting Works");
+}
+
 SetupTexts setupTexts(bool granted, bool askedOnce, const SessionFacts &session, const QString &islandShortcut)
 {
     const QString waylandNote =
-        session.wayland ? u" In this Wayland session, pasting and shortcuts reach apps that run through XWayland."_qs
+        session.wayland ? SetupState::tr(" In this Wayland session, pasting and shortcuts reach apps that run through XWayland.")
                         : QString();
     SetupTexts texts;
     if (granted) {
-        texts.title = u"Snipwell can paste for you"_qs;
-        texts.explanation = u"All set. Pick a clip from the island, or press " + islandShortcut +
-                            u", and it pastes into the app you are in." + waylandNote;
+        texts.title = SetupState::tr("Snipwell can paste for you");
+        texts.explanation = SetupState::tr("All set. Pick a clip from the island, or press %1, and it pastes into the app you are in.")
+                                .arg(islandShortcut) +
+                            waylandNote;
         texts.done = true;
         return texts;
     }
-    texts.title = u"Let Snipwell paste for you"_qs;
+    texts.title = SetupState::tr("Let Snipwell paste for you");
     texts.explanation =
         (session.xDisplay
-             ? u"Snipwell saves what you copy. To paste a clip straight into the app you are using, it presses Ctrl+V "
-               "for you through the XTEST extension of the X display, and this display does not offer it."_qs
-             : u"Snipwell saves what you copy. To paste a clip straight into the app you are using, it presses Ctrl+V "
+             ? SetupState::tr("Snipwell saves what you copy. To paste a clip straight into the app you are using, it presses Ctrl+V "
+               "for you through the XTEST extension of the X display, and this display does not offer it.")
+             : SetupState::tr("Snipwell saves what you copy. To paste a clip straight into the app you are using, it presses Ctrl+V "
                "for you on an X display, and there is none: it needs an X11 session, or a Wayland session with "
-               "XWayland."_qs) +
+               "XWayland.")) +
         waylandNote;
-    texts.fallback = u"Without it, picking a clip copies it and you press Ctrl+V yourself."_qs;
+    texts.fallback = SetupState::tr("Without it, picking a clip copies it and you press Ctrl+V yourself.");
     if (askedOnce)
-        texts.restartNote = u"Changed your session or display and this window has not noticed? Restart Snipwell."_qs;
+        texts.restartNote = SetupState::tr("Changed your session or display and this window has not noticed? Restart Snipwell.");
     texts.later = true;
     texts.restart = askedOnce;
     return texts;
