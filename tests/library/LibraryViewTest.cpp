@@ -526,7 +526,7 @@ TEST_F(LibraryViewTest, theRowsAreDrawnAgainEveryMinuteOnlyWhileShown)
 }
 
 // Guards against: menu items and the information line that stay English for a German user,
-// or counts put into a sentence without the language's plural form.
+// counts put into a sentence without the language's plural form, or an English date.
 TEST_F(LibraryViewTest, theRowMenuAndInformationSpeakTheUsersLanguage)
 {
     const LanguageGuard german(u"de"_qs);
@@ -542,6 +542,6 @@ TEST_F(LibraryViewTest, theRowMenuAndInformationSpeakTheUsersLanguage)
                                                      u"Zur Warteschlange hinzufügen"_qs, u"--"_qs,
                                                      u"Aus Snipwell entfernen"_qs}));
     const QString info = ClipDetail::informationLine(c3, QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_TRUE(info.startsWith(u"Aus unbekannter Quelle, zuerst kopiert am ")) << info.toStdString();
+    EXPECT_TRUE(info.startsWith(u"Aus Editor, zuerst kopiert am 18. Juni 2025 um ")) << info.toStdString();
     EXPECT_TRUE(info.endsWith(u", 12 Zeichen")) << info.toStdString();
 }
