@@ -28,6 +28,9 @@ packages=(
     # the shortcuts portal tests on a headless KWin with KDE's portal (a Qt 5 program: qtwayland5),
     # and GNOME's custom shortcuts written through gsettings
     kwin-wayland xdg-desktop-portal xdg-desktop-portal-kde qtwayland5 libglib2.0-bin gnome-settings-daemon-common
+    # translations: Qt's Linguist tools with their CMake files, Qt's own texts, and a German
+    # locale for the tests that read the app in German
+    qt6-l10n-tools qt6-tools-dev qt6-translations-l10n locales
 )
 
 # The MCP interoperability test runs the official SDK client on Node.js; a machine that
@@ -42,14 +45,18 @@ for package in "${packages[@]}"; do
     fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-    exit 0
-fi
-
-echo "Installing: ${missing[*]}"
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
     sudo="sudo"
 fi
-$sudo apt-get update
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    $sudo apt-get update
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+# The German tests run under LC_ALL=de_DE.UTF-8, which glibc must have generated.
+if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+    $sudo sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
+    $sudo locale-gen
+fi

@@ -160,6 +160,28 @@ start_app
 open_island
 shot island-empty.png 1
 
+# The island, the Library and the tray menu in German, whose words run longer than English.
+start_session german 1
+"$bin/tests/support/snipwell_demo_history" >/dev/null
+export LANGUAGE=de LC_ALL=de_DE.UTF-8
+start_app
+open_island
+shot island-list-de.png 1
+xdotool key Escape
+sleep 0.3
+open_window ctrl+super+l "Snipwell-Bibliothek"
+xdotool key Down Down
+sleep 0.4
+whole library-list-de.png
+xdotool key Down shift+Down shift+Down
+sleep 0.4
+whole library-selection-de.png
+xdotool mousemove 1267 13 click 3
+sleep 0.7
+shot tray-menu-de.png 1 760 0 520 300
+xdotool key Escape
+unset LANGUAGE LC_ALL
+
 # The help window, the paste-permission window (both layouts, the permission faked) and
 # the settings window's General and Privacy tabs, light and dark, at device pixel ratio 1
 # and 2.
@@ -168,3 +190,5 @@ for scale in 1 2; do
     start_session "windows$scale" "$scale"
     "$bin/tests/support/snipwell_window_shots" "$out" "$suffix"
 done
+start_session windows-de 1
+LANGUAGE=de LC_ALL=de_DE.UTF-8 "$bin/tests/support/snipwell_window_shots" "$out" "-de"

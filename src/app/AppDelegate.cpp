@@ -83,8 +83,8 @@ bool AppDelegate::launch()
     if (!store) {
         Log::write(u"could not open the stash: " + store.error().text);
         ask({.style = platform::Alerts::Style::critical,
-             .message = u"Snipwell could not open its history"_qs,
-             .informative = store.error().text + u"\n\nSnipwell will quit."});
+             .message = tr("Snipwell could not open its history"),
+             .informative = tr("%1\n\nSnipwell will quit.").arg(store.error().text)});
         return false;
     }
     m_store = std::move(store).value();
@@ -229,7 +229,7 @@ void AppDelegate::sendToAgent(const Clip &clip, const VelvixLink::Agent &agent)
             if (!self || !error)
                 return;
             self->ask({.style = platform::Alerts::Style::warning,
-                       .message = u"Could not send the clip to " + agent.title,
+                       .message = tr("Could not send the clip to %1").arg(agent.title),
                        .informative = *error});
         });
     });
@@ -397,10 +397,10 @@ void AppDelegate::clearHistory()
 {
     const platform::Alerts::Answer answer = ask({
         .style = platform::Alerts::Style::warning,
-        .message = u"Clear your Snipwell history?"_qs,
-        .informative = u"Every clip is removed. This can't be undone."_qs,
-        .buttons = {u"Clear History"_qs, u"Cancel"_qs},
-        .checkBox = u"Keep pinned clips"_qs,
+        .message = tr("Clear your Snipwell history?"),
+        .informative = tr("Every clip is removed. This can't be undone."),
+        .buttons = {tr("Clear History"), tr("Cancel")},
+        .checkBox = tr("Keep pinned clips"),
         .defaultButton = 1,
     });
     if (answer.button != 0)
@@ -428,10 +428,10 @@ bool AppDelegate::setRetention(int limit)
         const QLocale locale;
         const platform::Alerts::Answer answer = ask({
             .style = platform::Alerts::Style::warning,
-            .message = u"Keep only the last " + locale.toString(limit) + u" clips?",
-            .informative = locale.toString(removing) + u" older " + (removing == 1 ? u"clip is"_qs : u"clips are"_qs) +
-                           u" removed now. Pinned clips stay. This can't be undone.",
-            .buttons = {u"Remove " + locale.toString(removing), u"Cancel"_qs},
+            .message = tr("Keep only the last %Ln clip(s)?", nullptr, limit),
+            .informative = tr("%Ln older clip(s) are removed now. Pinned clips stay. This can't be undone.", nullptr,
+                              removing),
+            .buttons = {tr("Remove %1").arg(locale.toString(removing)), tr("Cancel")},
         });
         if (answer.button != 0)
             return false;
@@ -452,7 +452,7 @@ void AppDelegate::report(const QString &target, bool ok, const QString &message)
 {
     Log::write(u"mcp setup " + target + u": " + (ok ? u"added"_qs : u"failed"_qs));
     ask({.style = ok ? platform::Alerts::Style::information : platform::Alerts::Style::warning,
-         .message = ok ? QString(u"Added to " + target) : QString(u"Could not add Snipwell to " + target),
+         .message = ok ? tr("Added to %1").arg(target) : tr("Could not add Snipwell to %1").arg(target),
          .informative = message});
 }
 

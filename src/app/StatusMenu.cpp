@@ -11,12 +11,12 @@
 StatusMenu::Titles StatusMenu::titles(int clipCount, int queued, bool canPaste)
 {
     Titles titles;
-    titles.count = clipCount == 1 ? u"1 clip stashed"_qs : QString::number(clipCount) + u" clips stashed";
-    titles.island = u"Open Snipwell (" + GlobalShortcuts::current(GlobalShortcut::island).plainName() + u")";
-    titles.library = u"Open Library (" + GlobalShortcuts::current(GlobalShortcut::library).plainName() + u")";
+    titles.count = tr("%n clip(s) stashed", nullptr, clipCount);
+    titles.island = tr("Open Snipwell (%1)").arg(GlobalShortcuts::current(GlobalShortcut::island).plainName());
+    titles.library = tr("Open Library (%1)").arg(GlobalShortcuts::current(GlobalShortcut::library).plainName());
     titles.queueVisible = queued > 0;
-    titles.queue = u"Clear Paste Queue (" + QString::number(queued) + u" left, " +
-                   GlobalShortcuts::current(GlobalShortcut::queue).plainName() + u" pastes the next)";
+    titles.queue = tr("Clear Paste Queue (%n left, %1 pastes the next)", nullptr, queued)
+                       .arg(GlobalShortcuts::current(GlobalShortcut::queue).plainName());
     titles.permissionVisible = !canPaste;
     return titles;
 }
@@ -31,15 +31,15 @@ StatusMenu::StatusMenu(Commands commands, QObject *parent)
     m_island = m_menu->addAction(QString(), this, call(m_commands.openIsland));
     m_library = m_menu->addAction(QString(), this, call(m_commands.openLibrary));
     m_queue = m_menu->addAction(QString(), this, call(m_commands.clearQueue));
-    m_permission = m_menu->addAction(u"Allow Pasting..."_qs, this, call(m_commands.requestPaste));
+    m_permission = m_menu->addAction(tr("Allow Pasting..."), this, call(m_commands.requestPaste));
     m_menu->addSeparator();
-    m_menu->addAction(u"Clear History..."_qs, this, call(m_commands.clearHistory));
+    m_menu->addAction(tr("Clear History..."), this, call(m_commands.clearHistory));
     m_menu->addSeparator();
-    m_menu->addAction(u"Settings..."_qs, QKeySequence(u"Ctrl+,"_qs), this, call(m_commands.openSettings));
-    m_updates = m_menu->addAction(u"Check for Updates..."_qs, this, call(m_commands.checkForUpdates));
-    m_menu->addAction(u"Snipwell Help"_qs, this, call(m_commands.openHelp));
+    m_menu->addAction(tr("Settings..."), QKeySequence(u"Ctrl+,"_qs), this, call(m_commands.openSettings));
+    m_updates = m_menu->addAction(tr("Check for Updates..."), this, call(m_commands.checkForUpdates));
+    m_menu->addAction(tr("Snipwell Help"), this, call(m_commands.openHelp));
     m_menu->addSeparator();
-    m_menu->addAction(u"Quit Snipwell"_qs, QKeySequence(u"Ctrl+Q"_qs), this, call(m_commands.quit));
+    m_menu->addAction(tr("Quit Snipwell"), QKeySequence(u"Ctrl+Q"_qs), this, call(m_commands.quit));
     connect(m_menu.get(), &QMenu::aboutToShow, this, &StatusMenu::refresh);
     refresh();
 

@@ -9,6 +9,7 @@
 #include "cli/Commands.h"
 #include "core/Log.h"
 #include "core/Prefs.h"
+#include "core/Translations.h"
 #include "mcp/MCPServer.h"
 #include "platform/DesktopRoutes.h"
 #include "platform/Services.h"
@@ -100,6 +101,7 @@ int runCommandLine(int argc, char **argv)
 {
     SessionBus::preventAutolaunch();
     QCoreApplication app(argc, argv);
+    Translations::installForUser();
     QFile in, out, err;
     in.open(STDIN_FILENO, QIODevice::ReadOnly, QFileDevice::DontCloseHandle);
     out.open(STDOUT_FILENO, QIODevice::WriteOnly, QFileDevice::DontCloseHandle);
@@ -267,6 +269,7 @@ int runTrayApp(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral(SNIPWELL_VERSION));
     QApplication::setDesktopFileName(u"net.brindlecove.snipwell"_qs);
     QApplication::setQuitOnLastWindowClosed(false);
+    Translations::installForUser();
 
     // Two monitors over one history would save every copy twice: the first start owns it.
     SingleInstance instance;
@@ -357,6 +360,8 @@ int main(int argc, char *argv[])
         return 0;
     }
     if (hasArgument(argc, argv, "--help")) {
+        QCoreApplication app(argc, argv);
+        Translations::installForUser();
         std::fputs(Commands::overview().toLocal8Bit().constData(), stdout);
         return 0;
     }

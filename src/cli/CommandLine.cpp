@@ -121,7 +121,7 @@ int CommandLine::run(const QStringList &arguments)
     const Commands::Command *command = arguments.isEmpty() ? nullptr : Commands::find(arguments.first());
     if (!command)
         return usageError(u"snipwell COMMAND [ARGUMENTS]"_qs,
-                          arguments.isEmpty() ? u"no command given"_qs : u"unknown command " + arguments.first());
+                          arguments.isEmpty() ? tr("no command given") : tr("unknown command %1").arg(arguments.first()));
 
     Parsed parsed;
     parsed.command = command;
@@ -144,23 +144,23 @@ int CommandLine::run(const QStringList &arguments)
         const auto option = std::find_if(command->options.cbegin(), command->options.cend(),
                                          [&name](const Commands::Option &known) { return known.name == name; });
         if (option == command->options.cend())
-            return usageError(command->usage(), u"unknown option " + name);
+            return usageError(command->usage(), tr("unknown option %1").arg(name));
         if (option->argument.isEmpty()) {
             if (argument.contains(u'='))
-                return usageError(command->usage(), name + u" takes no value");
+                return usageError(command->usage(), tr("%1 takes no value").arg(name));
             parsed.options.insert(name, {});
         } else if (argument.contains(u'=')) {
             parsed.options.insert(name, argument.section(u'=', 1));
         } else if (i + 1 < arguments.size()) {
             parsed.options.insert(name, arguments.at(++i));
         } else {
-            return usageError(command->usage(), name + u" needs " + option->argument);
+            return usageError(command->usage(), tr("%1 needs %2").arg(name, option->argument));
         }
     }
     if (parsed.arguments.size() < command->minimumArguments)
-        return usageError(command->usage(), u"missing " + command->arguments.section(u' ', 0, 0));
+        return usageError(command->usage(), tr("missing %1").arg(command->arguments.section(u' ', 0, 0)));
     if (command->maximumArguments >= 0 && parsed.arguments.size() > command->maximumArguments)
-        return usageError(command->usage(), u"unexpected " + parsed.arguments.at(command->maximumArguments));
+        return usageError(command->usage(), tr("unexpected %1").arg(parsed.arguments.at(command->maximumArguments)));
 
     using Handler = int (CommandLine::*)(const Parsed &);
     static const QHash<QString, Handler> handlers{
@@ -177,7 +177,7 @@ int CommandLine::run(const QStringList &arguments)
 
 int CommandLine::usageError(const QString &usage, const QString &why)
 {
-    m_streams.err.write((u"snipwell: " + why + u"\nUsage: " + usage + u'\n').toUtf8());
+    m_streams.err.write((u"snipwell: " + why + u'\n' + tr("Usage: %1").arg(usage) + u'\n').toUtf8());
     return Commands::usageError;
 }
 
@@ -197,7 +197,7 @@ Result<Store *> CommandLine::store()
     if (!m_store) {
         Result<std::unique_ptr<Store>> opened = m_services.openStore();
         if (!opened)
-            return Error{u"could not open the history: " + opened.error().text, Commands::refused};
+            return Error{tr("could not open the history: %1").arg(opened.error().text), Commands::refused};
         m_store = std::move(opened).value();
     }
     return m_store.get();
@@ -221,19 +221,19 @@ Result<Clip> CommandLine::resolve(const Parsed &parsed, const QString &ref)
         if (!listed)
             return Error{listed.error().text, Commands::refused};
         if (listed.value().size() < position)
-            return Error{u"there is no clip at position " + ref + u" (the history lists " +
-                             QString::number(listed.value().size()) + u')',
+            return Error{tr("there is no clip at position %1 (the history lists %2)").arg(ref).arg(listed.value().size()),
                          Commands::refused};
         return listed.value().at(position - 1);
     }
     if (!isClipIdForm(ref))
-        return Error{ref + u" is neither a position (1, 2, ...) nor a clip id\nUsage: " + parsed.command->usage(),
+        return Error{tr("%1 is neither a position (1, 2, ...) nor a clip id").arg(ref) + u'\n' +
+                         tr("Usage: %1").arg(parsed.command->usage()),
                      Commands::usageError};
     const Result<std::optional<Clip>> found = opened.value()->clip(ref.toUpper());
     if (!found)
         return Error{found.error().text, Commands::refused};
     if (!found.value())
-        return Error{u"there is no clip with the id " + ref.toUpper(), Commands::refused};
+        return Error{tr("there is no clip with the id %1").arg(ref.toUpper()), Commands::refused};
     return *found.value();
 }
 
@@ -280,7 +280,7 @@ int CommandLine::search(const Parsed &parsed)
     bool valid = true;
     const int limit = parsed.has(u"--limit"_qs) ? parsed.options.value(u"--limit"_qs).toInt(&valid) : 20;
     if (!valid || limit < 1)
-        return usageError(parsed.command->usage(), u"--limit needs a whole number from 1 up"_qs);
+        return usageError(parsed.command->usage(), tr("--limit needs a whole number from 1 up"));
     const Result<Store *> opened = store();
     if (!opened)
         return fail(opened.error());
@@ -310,10 +310,10 @@ int CommandLine::get(const Parsed &parsed)
         const std::optional<QString> path = store().value()->imagePath(clip.value());
         QFile image(path.value_or(QString()));
         if (!path || !image.open(QIODevice::ReadOnly))
-            return fail(Commands::refused, u"the image file of this clip cannot be read"_qs);
+            return fail(Commands::refused, tr("the image file of this clip cannot be read"));
         if (!parsed.has(u"--output"_qs) && m_streams.outIsTerminal)
             return fail(Commands::refused,
-                        u"an image is not printed to a terminal: give --output FILE or redirect the output"_qs);
+                        tr("an image is not printed to a terminal: give --output FILE or redirect the output"));
         bytes = image.readAll();
         break;
     }
@@ -324,7 +324,7 @@ int CommandLine::get(const Parsed &parsed)
     }
     QSaveFile file(parsed.options.value(u"--output"_qs));
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return fail(Commands::refused, u"could not write " + file.fileName() + u": " + file.errorString());
+        return fail(Commands::refused, tr("could not write %1: %2").arg(file.fileName(), file.errorString()));
     return Commands::done;
 }
 
@@ -333,11 +333,11 @@ int CommandLine::add(const Parsed &parsed)
     const QString type = parsed.options.value(u"--type"_qs, plainText);
     const bool isImage = type.startsWith(u"image/");
     if (isImage && !QImageReader::supportedMimeTypes().contains(type.toLatin1()))
-        return fail(Commands::refused, u"Snipwell does not read images of the type " + type);
+        return fail(Commands::refused, tr("Snipwell does not read images of the type %1").arg(type));
     if (!isImage && type != plainText)
-        return usageError(parsed.command->usage(), u"--type takes text/plain or an image type, not " + type);
+        return usageError(parsed.command->usage(), tr("--type takes text/plain or an image type, not %1").arg(type));
     if (isImage && !parsed.arguments.isEmpty())
-        return usageError(parsed.command->usage(), u"an image is read from standard input, not given as TEXT"_qs);
+        return usageError(parsed.command->usage(), tr("an image is read from standard input, not given as TEXT"));
 
     const QDateTime now = QDateTime::currentDateTimeUtc();
     std::optional<Clip> clip;
@@ -346,16 +346,16 @@ int CommandLine::add(const Parsed &parsed)
         const auto [raw, tooLong] = readBounded(m_streams.in, maxRawImageBytes);
         QImage image;
         if (tooLong || !image.loadFromData(raw))
-            return fail(Commands::refused, u"standard input does not hold an image Snipwell can read"_qs);
+            return fail(Commands::refused, tr("standard input does not hold an image Snipwell can read"));
         png = raw;
         if (type != u"image/png") {
             png->clear();
             QBuffer buffer(&*png);
             if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
-                return fail(Commands::refused, u"the image cannot be stored as PNG"_qs);
+                return fail(Commands::refused, tr("the image cannot be stored as PNG"));
         }
         if (png->size() > Monitor::maxImageBytes)
-            return fail(Commands::refused, u"the image is larger than 25 MiB as PNG, which Snipwell does not keep"_qs);
+            return fail(Commands::refused, tr("the image is larger than 25 MiB as PNG, which Snipwell does not keep"));
         clip = Clip::make(Clip::Kind::image, std::nullopt, std::nullopt, png, image.size(), std::nullopt,
                           std::nullopt, false, now);
     } else {
@@ -366,9 +366,9 @@ int CommandLine::add(const Parsed &parsed)
         else
             utf8 = parsed.arguments.first().toUtf8();
         if (tooLong || utf8.size() > Monitor::maxTextBytes)
-            return fail(Commands::refused, u"the text is larger than 10 MiB, which Snipwell does not keep"_qs);
+            return fail(Commands::refused, tr("the text is larger than 10 MiB, which Snipwell does not keep"));
         if (utf8.isEmpty())
-            return fail(Commands::refused, u"there is no text to add"_qs);
+            return fail(Commands::refused, tr("there is no text to add"));
         clip = Clip::make(Clip::Kind::text, QString::fromUtf8(utf8), std::nullopt, std::nullopt, std::nullopt,
                           std::nullopt, std::nullopt, false, now);
     }
@@ -378,7 +378,7 @@ int CommandLine::add(const Parsed &parsed)
         return fail(opened.error());
     const Result<Store::Added> added = opened.value()->add(*clip, png);
     if (!added)
-        return fail(Commands::refused, u"could not add the clip: " + added.error().text);
+        return fail(Commands::refused, tr("could not add the clip: %1").arg(added.error().text));
     opened.value()->removeFiles(added.value().removed);
     changed();
     writeText(added.value().clip.id + u'\n');
@@ -440,19 +440,19 @@ int CommandLine::exportHistory(const Parsed &parsed)
         const Result<int> exported = Transfer::exportTo(*opened.value(), m_streams.out);
         if (!exported)
             return fail(Commands::refused, exported.error().text);
-        m_streams.err.write(("exported " + QByteArray::number(exported.value()) + " clips\n"));
+        m_streams.err.write((tr("exported %n clip(s)", nullptr, exported.value()) + u'\n').toUtf8());
         return Commands::done;
     }
     // Written aside and put in place at the end: a failed export leaves no half file.
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly))
-        return fail(Commands::refused, u"could not write " + target + u": " + file.errorString());
+        return fail(Commands::refused, tr("could not write %1: %2").arg(target, file.errorString()));
     const Result<int> exported = Transfer::exportTo(*opened.value(), file);
     if (!exported)
         return fail(Commands::refused, exported.error().text);
     if (!file.commit())
-        return fail(Commands::refused, u"could not write " + target + u": " + file.errorString());
-    writeText(u"exported " + QString::number(exported.value()) + u" clips\n");
+        return fail(Commands::refused, tr("could not write %1: %2").arg(target, file.errorString()));
+    writeText(tr("exported %n clip(s)", nullptr, exported.value()) + u'\n');
     return Commands::done;
 }
 
@@ -464,7 +464,7 @@ int CommandLine::importHistory(const Parsed &parsed)
     const QString source = parsed.arguments.first();
     QFile file(source);
     if (source != u"-" && !file.open(QIODevice::ReadOnly))
-        return fail(Commands::refused, u"could not read " + source + u": " + file.errorString());
+        return fail(Commands::refused, tr("could not read %1: %2").arg(source, file.errorString()));
     const Result<Transfer::Imported> imported =
         Transfer::importFrom(*opened.value(), source == u"-" ? m_streams.in : static_cast<QIODevice &>(file));
     if (!imported)
@@ -483,7 +483,7 @@ int CommandLine::help(const Parsed &parsed)
     }
     const Commands::Command *command = Commands::find(parsed.arguments.first());
     if (!command)
-        return usageError(parsed.command->usage(), u"unknown command " + parsed.arguments.first());
+        return usageError(parsed.command->usage(), tr("unknown command %1").arg(parsed.arguments.first()));
     writeText(Commands::help(*command));
     return Commands::done;
 }
@@ -496,7 +496,7 @@ int CommandLine::askInstance(const Parsed &parsed)
         bool valid = false;
         const int n = arguments.first().toInt(&valid);
         if (!valid || n < 1 || n > 5)
-            return usageError(parsed.command->usage(), u"N is a number from 1 to 5"_qs);
+            return usageError(parsed.command->usage(), tr("N is a number from 1 to 5"));
     }
     if (verb == u"copy" || verb == u"paste") {
         const Result<Clip> clip = resolve(parsed, arguments.first());
@@ -505,7 +505,7 @@ int CommandLine::askInstance(const Parsed &parsed)
         arguments = {clip.value().id};
     }
     if (!m_services.instance)
-        return fail(Commands::noInstance, u"Snipwell is not running; start it first"_qs);
+        return fail(Commands::noInstance, tr("Snipwell is not running; start it first"));
     const RunningInstance::Reply reply = m_services.instance->deliver(verb, arguments);
     switch (reply.status) {
     case RunningInstance::Reply::Status::done:

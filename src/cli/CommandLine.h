@@ -3,6 +3,7 @@
 #include "RunningInstance.h"
 #include "store/Store.h"
 
+#include <QCoreApplication>
 #include <QIODevice>
 #include <QStringList>
 
@@ -17,6 +18,8 @@ class ChangeNotifier;
 // on the store directly (several processes may use it at once); the others go to the running
 // app. Output goes to the streams given, so tests run the verbs without a terminal.
 class CommandLine {
+    Q_DECLARE_TR_FUNCTIONS(CommandLine)
+
 public:
     struct Streams {
         QIODevice &in;

@@ -282,7 +282,7 @@ void Island::remove(const Clip &shown)
     constexpr qsizetype shownLength = 40;
     if (what.size() > shownLength)
         what = what.left(shownLength - 1) + u'\u2026';
-    m_model.setRemoved(u"Removed \u201c" + what + u"\u201d");
+    m_model.setRemoved(tr("Removed “%1”").arg(what));
     m_undoTimer.start();
 }
 

@@ -71,11 +71,11 @@ IslandRow::IslandRow(const IslandModel &model, const IslandActions &actions, QOb
 QString IslandRow::toolTip(const Clip &clip, const Geometry &g, QPointF position)
 {
     if (g.pinButton.contains(position))
-        return clip.pinned ? u"Unpin (Ctrl+P)"_qs : u"Pin (Ctrl+P)"_qs;
+        return clip.pinned ? tr("Unpin (Ctrl+P)") : tr("Pin (Ctrl+P)");
     if (g.removeButton.contains(position))
-        return u"Remove from Snipwell (Delete; Ctrl+Z brings it back)"_qs;
-    return u"Click or Return to paste\nCtrl+C copies without pasting\nCtrl+P pins, Ctrl+Q adds to the paste queue\n"
-           u"Delete removes, Ctrl+Z brings it back\nMenu key or Shift+F10: more"_qs;
+        return tr("Remove from Snipwell (Delete; Ctrl+Z brings it back)");
+    return tr("Click or Return to paste\nCtrl+C copies without pasting\nCtrl+P pins, Ctrl+Q adds to the paste queue\n"
+              "Delete removes, Ctrl+Z brings it back\nMenu key or Shift+F10: more");
 }
 
 IslandRow::Geometry IslandRow::geometry(const QRect &row)

@@ -82,7 +82,7 @@ IslandView::IslandView(IslandModel &model, IslandActions actions, QWidget *paren
     barRow->addWidget(symbolLabel(u"magnifier"_qs, 13, this));
     m_search = new QLineEdit(bar);
     m_search->setFrame(false);
-    m_search->setPlaceholderText(u"Search your stash"_qs);
+    m_search->setPlaceholderText(tr("Search your stash"));
     m_search->setStyleSheet(u"QLineEdit { background: transparent; color: " + css(Style::foreground()) + u"; border: none; "
                             u"selection-background-color: " + css(Style::faded(0.3)) + u"; }");
     QPalette fieldPalette = m_search->palette();
@@ -104,13 +104,13 @@ IslandView::IslandView(IslandModel &model, IslandActions actions, QWidget *paren
     column->addWidget(bar);
 
     QPushButton *clear = nullptr;
-    m_queue = captionLine(u"numbered-list"_qs, u"Clear"_qs, m_queueText, clear, this);
+    m_queue = captionLine(u"numbered-list"_qs, tr("Clear"), m_queueText, clear, this);
     connect(clear, &QPushButton::clicked, this, [this] { m_actions.clearQueue(); });
     column->addWidget(m_queue);
 
     QPushButton *undo = nullptr;
-    m_undo = captionLine(QString(), u"Undo"_qs, m_undoText, undo, this);
-    undo->setToolTip(u"Bring the clip back (Ctrl+Z)"_qs);
+    m_undo = captionLine(QString(), tr("Undo"), m_undoText, undo, this);
+    undo->setToolTip(tr("Bring the clip back (Ctrl+Z)"));
     connect(undo, &QPushButton::clicked, this, [this] { m_actions.undoRemove(); });
     column->addWidget(m_undo);
 
@@ -179,15 +179,15 @@ void IslandView::showState()
     m_top->setFixedHeight(m_model.hasNotch() ? int(m_model.notchHeight()) : 4);
     if (m_search->text() != m_model.query())
         m_search->setText(m_model.query());
-    const QString clickHint = m_model.canPaste() ? u"Click to paste"_qs : u"Click to copy"_qs;
-    m_hint->setText(m_model.keyboard() ? u"Up/Down, Return to paste, Ctrl 1-9"_qs : clickHint);
-    m_libraryButton->setToolTip(u"Open the Library (" +
-                                GlobalShortcuts::current(GlobalShortcut::library).plainName() + u")");
+    const QString clickHint = m_model.canPaste() ? tr("Click to paste") : tr("Click to copy");
+    m_hint->setText(m_model.keyboard() ? tr("Up/Down, Return to paste, Ctrl 1-9") : clickHint);
+    m_libraryButton->setToolTip(tr("Open the Library (%1)")
+                                    .arg(GlobalShortcuts::current(GlobalShortcut::library).plainName()));
     m_undo->setVisible(!m_model.removed().isEmpty());
     m_undoText->setText(m_model.removed());
     m_queue->setVisible(m_model.queued() >= 1);
-    m_queueText->setText(u"Paste queue: " + QString::number(m_model.queued()) + u" left, " +
-                         GlobalShortcuts::current(GlobalShortcut::queue).plainName() + u" pastes the next");
+    m_queueText->setText(tr("Paste queue: %n left, %1 pastes the next", nullptr, m_model.queued())
+                             .arg(GlobalShortcuts::current(GlobalShortcut::queue).plainName()));
     m_list->viewport()->update();
     showClips();
 }
@@ -197,7 +197,7 @@ void IslandView::showClips()
     if (m_clips->clips() != m_model.clips())
         m_clips->setClips(m_model.clips());
     m_empty->setVisible(m_model.clips().isEmpty());
-    m_empty->setText(m_model.isSearching() ? u"No clips match"_qs : u"Nothing copied yet"_qs);
+    m_empty->setText(m_model.isSearching() ? tr("No clips match") : tr("Nothing copied yet"));
     m_list->setVisible(!m_model.clips().isEmpty());
     m_list->setFixedHeight(int(std::min(m_model.clips().size(), qsizetype(IslandModel::rowCount))) * IslandRow::height);
     showFirstShown();
@@ -228,19 +228,19 @@ std::unique_ptr<QMenu> IslandView::rowMenu(const Clip &clip)
 {
     auto menu = std::make_unique<QMenu>();
     // The keys shown beside the items are the island's own (see IslandKeys).
-    menu->addAction(u"Paste"_qs, this, [this, clip] { m_actions.paste(clip); })->setShortcut(Qt::Key_Return);
-    menu->addAction(u"Copy"_qs, this, [this, clip] { m_actions.copy(clip); })->setShortcut(QKeySequence::Copy);
-    menu->addAction(clip.pinned ? u"Unpin"_qs : u"Pin"_qs, this, [this, clip] { m_actions.togglePin(clip); })
+    menu->addAction(tr("Paste"), this, [this, clip] { m_actions.paste(clip); })->setShortcut(Qt::Key_Return);
+    menu->addAction(tr("Copy"), this, [this, clip] { m_actions.copy(clip); })->setShortcut(QKeySequence::Copy);
+    menu->addAction(clip.pinned ? tr("Unpin") : tr("Pin"), this, [this, clip] { m_actions.togglePin(clip); })
         ->setShortcut(Qt::CTRL | Qt::Key_P);
-    menu->addAction(u"Add to Paste Queue"_qs, this, [this, clip] { m_actions.enqueue(clip); })
+    menu->addAction(tr("Add to Paste Queue"), this, [this, clip] { m_actions.enqueue(clip); })
         ->setShortcut(Qt::CTRL | Qt::Key_Q);
     if (!m_model.agents().isEmpty() && clip.kind != Clip::Kind::image) {
-        QMenu *agents = menu->addMenu(u"Send to Velvix Agent"_qs);
+        QMenu *agents = menu->addMenu(tr("Send to Velvix Agent"));
         for (const VelvixLink::Agent &agent : m_model.agents())
             agents->addAction(agent.title, this, [this, clip, agent] { m_actions.sendToAgent(clip, agent); });
     }
     menu->addSeparator();
-    menu->addAction(u"Remove from Snipwell"_qs, this, [this, clip] { m_actions.remove(clip); })
+    menu->addAction(tr("Remove from Snipwell"), this, [this, clip] { m_actions.remove(clip); })
         ->setShortcut(Qt::Key_Delete);
     return menu;
 }

@@ -131,7 +131,7 @@ ClipDetail::ClipDetail(QString blobsDirectory, LibraryActions actions, QWidget *
     m_image = new ImagePreview(m_imageBlock);
     imageColumn->addWidget(m_image, 1);
     m_readTextToggle = new QToolButton(m_imageBlock);
-    m_readTextToggle->setText(u"Text in this image"_qs);
+    m_readTextToggle->setText(tr("Text in this image"));
     m_readTextToggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_readTextToggle->setArrowType(Qt::DownArrow);
     m_readTextToggle->setAutoRaise(true);
@@ -170,16 +170,16 @@ QWidget *ClipDetail::buildButtons()
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    m_paste = new QPushButton(u"Paste"_qs, row);
+    m_paste = new QPushButton(tr("Paste"), row);
     m_paste->setDefault(true);
-    m_copy = new QPushButton(u"Copy"_qs, row);
+    m_copy = new QPushButton(tr("Copy"), row);
     m_pin = new QPushButton(row);
-    m_reveal = new QPushButton(u"Show in File Manager"_qs, row);
-    m_openLink = new QPushButton(u"Open Link"_qs, row);
-    m_agents = new QPushButton(u"Send to Velvix Agent"_qs, row);
+    m_reveal = new QPushButton(tr("Show in File Manager"), row);
+    m_openLink = new QPushButton(tr("Open Link"), row);
+    m_agents = new QPushButton(tr("Send to Velvix Agent"), row);
     m_agents->setMenu(new QMenu(m_agents));
     m_remove = new QToolButton(row);
-    m_remove->setToolTip(u"Remove from Snipwell"_qs);
+    m_remove->setToolTip(tr("Remove from Snipwell"));
     m_remove->setIcon(QIcon(Symbols::pixmap(u"trash"_qs, palette().color(QPalette::ButtonText), 16, devicePixelRatioF())));
     m_remove->setAutoRaise(true);
     // Buttons never get narrower than their text (a cut "Show in File Manager" reads as
@@ -219,7 +219,7 @@ QWidget *ClipDetail::buildShortcutRow()
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    layout->addWidget(secondaryLabel(u"Shortcut:"_qs, row));
+    layout->addWidget(secondaryLabel(tr("Shortcut:"), row));
     m_recorder = new ShortcutRecorder(row);
     m_recorder->setClearable(true);
     layout->addWidget(m_recorder, 1);
@@ -242,7 +242,7 @@ void ClipDetail::setClip(const Clip &clip, const QList<VelvixLink::Agent> &agent
         m_recorder->setCombo(clip.shortcut ? KeyCombo::fromStorage(*clip.shortcut) : std::nullopt);
     }
 
-    m_pin->setText(clip.pinned ? u"Unpin"_qs : u"Pin"_qs);
+    m_pin->setText(clip.pinned ? tr("Unpin") : tr("Pin"));
     fitButtons();
     const QString file = fileAddress(clip, m_blobs);
     m_reveal->setVisible(clip.kind != Clip::Kind::text && !file.isEmpty() && QFileInfo::exists(file));
@@ -350,16 +350,17 @@ QString ClipDetail::informationLine(const Clip &clip, const QLocale &locale)
 {
     QStringList parts;
     const std::optional<QString> source = clip.sourceLabel();
-    parts.append(u"From " + (source && !source->isEmpty() ? *source : u"unknown"_qs));
+    parts.append(tr("From %1").arg(source && !source->isEmpty() ? *source : tr("unknown")));
     const QDateTime created = clip.createdAt.toLocalTime();
-    parts.append(u"first copied " + locale.toString(created.date(), mediumDateFormat(locale)) + u' ' +
-                 locale.toString(created.time(), QLocale::ShortFormat));
+    parts.append(tr("first copied %1 %2")
+                     .arg(locale.toString(created.date(), mediumDateFormat(locale)),
+                          locale.toString(created.time(), QLocale::ShortFormat)));
     if (clip.project && !clip.project->isEmpty())
-        parts.append(u"project " + *clip.project);
+        parts.append(tr("project %1").arg(*clip.project));
     if (clip.kind == Clip::Kind::text)
-        parts.append(QString::number(graphemeCount(clip.text.value_or(QString()))) + u" characters");
+        parts.append(tr("%n character(s)", nullptr, int(graphemeCount(clip.text.value_or(QString())))));
     if (clip.isFormatted())
-        parts.append(u"formatted"_qs);
+        parts.append(tr("formatted"));
     return parts.join(u", ");
 }
 

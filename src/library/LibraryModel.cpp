@@ -116,7 +116,7 @@ QString LibraryModel::emptyText() const
 {
     if (!m_clips.isEmpty())
         return {};
-    return m_query.search.isEmpty() ? u"Nothing here yet"_qs : u"No clips match"_qs;
+    return m_query.search.isEmpty() ? tr("Nothing here yet") : tr("No clips match");
 }
 
 void LibraryModel::confirm(const LibraryActions &actions) const

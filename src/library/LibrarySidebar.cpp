@@ -35,6 +35,21 @@ QString symbolOf(Store::Query::Filter filter)
     return {};
 }
 
+QString titleOf(Store::Query::Filter filter)
+{
+    using Filter = Store::Query::Filter;
+    switch (filter) {
+    case Filter::all: return LibrarySidebar::tr("All");
+    case Filter::pinned: return LibrarySidebar::tr("Pinned");
+    case Filter::text: return LibrarySidebar::tr("Text");
+    case Filter::links: return LibrarySidebar::tr("Links");
+    case Filter::images: return LibrarySidebar::tr("Images");
+    case Filter::screenshots: return LibrarySidebar::tr("Screenshots");
+    case Filter::files: return LibrarySidebar::tr("Files");
+    }
+    return {};
+}
+
 } // namespace
 
 LibrarySidebar::LibrarySidebar(LibraryModel &model, QWidget *parent) : QTreeWidget(parent), m_model(model)
@@ -106,19 +121,19 @@ void LibrarySidebar::rebuild()
     m_tags.clear();
     const qreal dpr = devicePixelRatioF();
 
-    QTreeWidgetItem *stash = addSection(u"Stash"_qs);
+    QTreeWidgetItem *stash = addSection(tr("Stash"));
     for (const Store::Query::Filter filter : Store::Query::filters())
-        addRow(stash, symbolIcon(symbolOf(filter), palette(), dpr), Store::Query::label(filter), std::nullopt,
+        addRow(stash, symbolIcon(symbolOf(filter), palette(), dpr), titleOf(filter), std::nullopt,
                FilterTag::ofFilter(filter));
 
     if (m_model.velvixOpen() && !m_model.projects().isEmpty()) {
-        QTreeWidgetItem *projects = addSection(u"Velvix Projects"_qs);
+        QTreeWidgetItem *projects = addSection(tr("Velvix Projects"));
         const QIcon folder = symbolIcon(u"folder"_qs, palette(), dpr);
         for (const Store::ProjectCount &project : m_model.projects())
             addRow(projects, folder, project.name, project.count, FilterTag::ofProject(project.name));
     }
     if (!m_model.apps().isEmpty()) {
-        QTreeWidgetItem *apps = addSection(u"Apps"_qs);
+        QTreeWidgetItem *apps = addSection(tr("Apps"));
         for (const Store::SourceApp &app : m_model.apps())
             addRow(apps, AppIcons::icon(app.bundleID), app.name.isEmpty() ? app.bundleID : app.name, app.count,
                    FilterTag::ofApp(app.bundleID));

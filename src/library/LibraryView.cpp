@@ -31,7 +31,7 @@ LibraryView::LibraryView(LibraryModel &model, LibraryActions actions, QWidget *p
       m_clips(new ClipListModel(model.store().blobsDirectory(), this))
 {
     m_search = new QLineEdit(this);
-    m_search->setPlaceholderText(u"Search your stash"_qs);
+    m_search->setPlaceholderText(tr("Search your stash"));
     m_search->setClearButtonEnabled(true);
     m_search->setText(m_model.query().search);
     connect(m_search, &QLineEdit::textChanged, &m_model, &LibraryModel::setSearch);
@@ -113,7 +113,7 @@ QWidget *LibraryView::buildDetail()
 {
     m_detailPages = new QStackedWidget(this);
 
-    m_none = new QLabel(u"Select a clip"_qs, m_detailPages);
+    m_none = new QLabel(tr("Select a clip"), m_detailPages);
     m_none->setAlignment(Qt::AlignCenter);
     m_none->setForegroundRole(QPalette::PlaceholderText);
     m_detailPages->insertWidget(nonePage, m_none);
@@ -217,12 +217,12 @@ void LibraryView::showSelection()
         m_detail->setClip(selected.first(), m_model.agents());
         m_detailPages->setCurrentIndex(onePage);
     } else {
-        const QString n = QString::number(selected.size());
-        m_count->setText(n + u" clips selected");
-        m_queueButton->setText(u"Add to Paste Queue (" + GlobalShortcuts::current(GlobalShortcut::queue).plainName() +
-                               u" pastes the next)");
-        m_copyButton->setText(u"Copy " + n + u" Clips");
-        m_removeButton->setText(u"Remove " + n + u" Clips");
+        const int n = int(selected.size());
+        m_count->setText(tr("%n clip(s) selected", nullptr, n));
+        m_queueButton->setText(tr("Add to Paste Queue (%1 pastes the next)")
+                                   .arg(GlobalShortcuts::current(GlobalShortcut::queue).plainName()));
+        m_copyButton->setText(tr("Copy %n Clip(s)", nullptr, n));
+        m_removeButton->setText(tr("Remove %n Clip(s)", nullptr, n));
         m_detailPages->setCurrentIndex(manyPage);
     }
 }
@@ -241,15 +241,15 @@ std::unique_ptr<QMenu> LibraryView::rowMenu(const Clip &clicked)
 {
     const QList<Clip> selected = m_model.selectedClips();
     const QList<Clip> targets = m_model.selection().contains(clicked.id) ? selected : QList<Clip>{clicked};
-    const QString n = QString::number(targets.size());
+    const int n = int(targets.size());
     auto menu = std::make_unique<QMenu>();
-    menu->addAction(u"Paste"_qs, this, [this, clicked] { m_actions.paste(clicked); });
-    menu->addAction(targets.size() == 1 ? u"Copy"_qs : u"Copy " + n + u" Clips", this, [this, targets] { copy(targets); });
-    menu->addAction(clicked.pinned ? u"Unpin"_qs : u"Pin"_qs, this, [this, clicked] { m_actions.togglePin(clicked); });
-    menu->addAction(targets.size() == 1 ? u"Add to Paste Queue"_qs : u"Add " + n + u" Clips to Paste Queue", this,
+    menu->addAction(tr("Paste"), this, [this, clicked] { m_actions.paste(clicked); });
+    menu->addAction(targets.size() == 1 ? tr("Copy") : tr("Copy %n Clip(s)", nullptr, n), this, [this, targets] { copy(targets); });
+    menu->addAction(clicked.pinned ? tr("Unpin") : tr("Pin"), this, [this, clicked] { m_actions.togglePin(clicked); });
+    menu->addAction(targets.size() == 1 ? tr("Add to Paste Queue") : tr("Add %n Clip(s) to Paste Queue", nullptr, n), this,
                     [this, targets] { m_actions.queue(targets); });
     menu->addSeparator();
-    menu->addAction(targets.size() == 1 ? u"Remove from Snipwell"_qs : u"Remove " + n + u" Clips", this,
+    menu->addAction(targets.size() == 1 ? tr("Remove from Snipwell") : tr("Remove %n Clip(s)", nullptr, n), this,
                     [this, targets] { m_actions.remove(targets); });
     return menu;
 }

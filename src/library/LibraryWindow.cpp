@@ -95,9 +95,9 @@ void LibraryWindow::create()
 {
     m_view = new LibraryView(m_model, m_actions);
     auto *window = new LibraryMainWindow(m_view);
-    window->setWindowTitle(u"Snipwell Library"_qs);
+    window->setWindowTitle(tr("Snipwell Library"));
     window->setCentralWidget(m_view);
-    auto *toolbar = window->addToolBar(u"Search"_qs);
+    auto *toolbar = window->addToolBar(tr("Search"));
     toolbar->setMovable(false);
     toolbar->setFloatable(false);
     toolbar->toggleViewAction()->setVisible(false);

@@ -3,6 +3,7 @@
 #include "core/RegularFile.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImageReader>
 
 namespace StoredImage {
@@ -22,7 +23,7 @@ Result<Shown> decode(const QByteArray &bytes)
     // The reader refuses images above its limit with nothing but an empty image: say so.
     const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
     if (size.isValid() && limit > 0 && qint64(size.width()) * size.height() * 4 > limit)
-        return Shown{{}, u"This image is too large to show"_qs};
+        return Shown{{}, QCoreApplication::translate("StoredImage", "This image is too large to show")};
     QImage image = reader.read();
     if (image.isNull())
         return Error{reader.errorString()};

@@ -1,15 +1,18 @@
 #include "GlobalShortcut.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 QString alreadyTitled(const KeyCombo &combo, GlobalShortcut owner)
 {
-    return combo.display() + u" is already \"" + GlobalShortcuts::title(owner) + u'"';
+    return QCoreApplication::translate("GlobalShortcut", "%1 is already \"%2\"")
+        .arg(combo.display(), GlobalShortcuts::title(owner));
 }
 
 QString alreadyAClipShortcut(const KeyCombo &combo)
 {
-    return combo.display() + u" is already a clip's shortcut";
+    return QCoreApplication::translate("GlobalShortcut", "%1 is already a clip's shortcut").arg(combo.display());
 }
 
 } // namespace
@@ -43,11 +46,11 @@ QString title(GlobalShortcut shortcut)
 {
     switch (shortcut) {
     case GlobalShortcut::island:
-        return QStringLiteral("Open the island");
+        return QCoreApplication::translate("GlobalShortcut", "Open the island");
     case GlobalShortcut::library:
-        return QStringLiteral("Open the Library");
+        return QCoreApplication::translate("GlobalShortcut", "Open the Library");
     case GlobalShortcut::queue:
-        return QStringLiteral("Paste next in queue");
+        return QCoreApplication::translate("GlobalShortcut", "Paste next in queue");
     }
     Q_UNREACHABLE();
 }
@@ -83,7 +86,7 @@ std::optional<QString> conflict(GlobalShortcut shortcut, const KeyCombo &candida
             return alreadyTitled(candidate, other);
     }
     if (KeyCombo::quickPasteCombos(quick).contains(candidate))
-        return candidate.display() + u" is already used for quick paste";
+        return QCoreApplication::translate("GlobalShortcut", "%1 is already used for quick paste").arg(candidate.display());
     if (clipCombos.contains(candidate))
         return alreadyAClipShortcut(candidate);
     return std::nullopt;

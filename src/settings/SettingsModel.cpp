@@ -92,7 +92,7 @@ void SettingsModel::setLaunchAtLogin(bool enabled)
     const Result<void> result =
         m_loginItem ? m_loginItem->setEnabled(enabled) : Result<void>(Error{u"no autostart on this system"_qs});
     if (!result) {
-        m_loginError = u"Could not change it: "_qs + result.error().text;
+        m_loginError = tr("Could not change it: %1").arg(result.error().text);
         Log::write(u"launch at login: "_qs + result.error().text);
     }
     m_loginStatus = readLoginStatus();

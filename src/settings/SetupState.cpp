@@ -28,16 +28,16 @@ QString unavailableText(Duty duty)
 {
     switch (duty) {
     case Duty::capture:
-        return u"This desktop lets no app watch the clipboard: copies are saved only while a Snipwell window is in "
-               "front."_qs;
+        return SetupState::tr("This desktop lets no app watch the clipboard: copies are saved only while a Snipwell window is in "
+               "front.");
     case Duty::panel:
-        return u"The island opens as an ordinary window."_qs;
+        return SetupState::tr("The island opens as an ordinary window.");
     case Duty::sourceApp:
-        return u"Snipwell cannot tell which app a copy came from, so ignored apps and per-app paste keys do not "
-               "apply."_qs;
+        return SetupState::tr("Snipwell cannot tell which app a copy came from, so ignored apps and per-app paste keys do not "
+               "apply.");
     case Duty::shortcuts:
-        return u"Shortcuts: bind Snipwell's commands in your desktop's keyboard settings; Settings > General shows "
-               "how."_qs;
+        return SetupState::tr("Shortcuts: bind Snipwell's commands in your desktop's keyboard settings; Settings > General shows "
+               "how.");
     case Duty::paste:
         break;
     }
@@ -64,36 +64,42 @@ SessionFacts SessionFacts::current()
     return facts;
 }
 
+QString setupHelpButtonText()
+{
+    return SetupState::tr("How Pasting Works");
+}
+
 SetupTexts setupTexts(bool granted, bool askedOnce, const SessionFacts &session, const QString &islandShortcut)
 {
     QString waylandNote;
     if (session.wayland && !session.waylandClient)
-        waylandNote = u" In this Wayland session, pasting and shortcuts reach apps that run through XWayland."_qs;
+        waylandNote = SetupState::tr(" In this Wayland session, pasting and shortcuts reach apps that run through XWayland.");
     for (const QString &text : session.unavailable)
         waylandNote += u' ' + text;
     SetupTexts texts;
     if (granted) {
-        texts.title = u"Snipwell can paste for you"_qs;
-        texts.explanation = u"All set. Pick a clip from the island, or press " + islandShortcut +
-                            u", and it pastes into the app you are in." + waylandNote;
+        texts.title = SetupState::tr("Snipwell can paste for you");
+        texts.explanation = SetupState::tr("All set. Pick a clip from the island, or press %1, and it pastes into the app you are in.")
+                                .arg(islandShortcut) +
+                            waylandNote;
         texts.done = true;
         return texts;
     }
-    texts.title = u"Let Snipwell paste for you"_qs;
+    texts.title = SetupState::tr("Let Snipwell paste for you");
     texts.explanation =
         (session.waylandClient
-             ? u"Snipwell saves what you copy. To paste a clip straight into the app you are using, it presses Ctrl+V "
-               "for you through a virtual keyboard, and this desktop offers apps none."_qs
+             ? SetupState::tr("Snipwell saves what you copy. To paste a clip straight into the app you are using, it presses Ctrl+V "
+               "for you through a virtual keyboard, and this desktop offers apps none.")
          : session.xDisplay
-             ? u"Snipwell saves what you copy. To paste a clip straight into the app you are using, it presses Ctrl+V "
-               "for you through the XTEST extension of the X display, and this display does not offer it."_qs
+             ? SetupState::tr("Snipwell saves what you copy. To paste a clip straight into the app you are using, it presses Ctrl+V "
+               "for you through the XTEST extension of the X display, and this display does not offer it.")
              : u"Snipwell saves what you copy. To paste a clip straight into the app you are using, it presses Ctrl+V "
                "for you on an X display, and there is none: it needs an X11 session, or a Wayland session with "
-               "XWayland."_qs) +
+               "XWayland.")) +
         waylandNote;
-    texts.fallback = u"Without it, picking a clip copies it and you press Ctrl+V yourself."_qs;
+    texts.fallback = SetupState::tr("Without it, picking a clip copies it and you press Ctrl+V yourself.");
     if (askedOnce)
-        texts.restartNote = u"Changed your session or display and this window has not noticed? Restart Snipwell."_qs;
+        texts.restartNote = SetupState::tr("Changed your session or display and this window has not noticed? Restart Snipwell.");
     texts.later = true;
     texts.restart = askedOnce;
     return texts;

@@ -51,7 +51,7 @@ struct SetupTexts {
 };
 
 // The help button of the not-granted layout.
-inline const QString setupHelpButtonText = QStringLiteral("How Pasting Works");
+QString setupHelpButtonText();
 
 // The texts for the state in this session; islandShortcut as written in menus.
 SetupTexts setupTexts(bool granted, bool askedOnce, const SessionFacts &session, const QString &islandShortcut);

@@ -75,7 +75,7 @@ SetupView::SetupView(SetupState &state, Actions actions, QWidget *parent)
     buttons->addStretch(1);
     m_restart = new QPushButton(tr("Restart Snipwell"));
     buttons->addWidget(m_restart);
-    m_help = new QPushButton(setupHelpButtonText);
+    m_help = new QPushButton(setupHelpButtonText());
     buttons->addWidget(m_help);
     m_done = new QPushButton(tr("Done"));
     buttons->addWidget(m_done);

@@ -3,6 +3,7 @@
 #include "ClipRow.h"
 #include "core/PrivateFiles.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -220,8 +221,10 @@ Result<std::unique_ptr<Database>> openDatabase(const Store &store)
 
 QString Transfer::Imported::summary() const
 {
-    return u"imported " + QString::number(added) + u" clips, skipped " + QString::number(alreadyThere) +
-           u" already there, " + QString::number(unreadable) + u" lines not readable";
+    return QCoreApplication::translate("Transfer", "imported %1 clips, skipped %2 already there, %3 lines not readable")
+        .arg(added)
+        .arg(alreadyThere)
+        .arg(unreadable);
 }
 
 Result<int> Transfer::exportTo(Store &store, QIODevice &out)

@@ -3,6 +3,7 @@
 #include "core/RegularFile.h"
 #include "store/Store.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
@@ -74,9 +75,10 @@ QString imageCaption(const Clip &clip)
     if (clip.title && !clip.title->isEmpty())
         return *clip.title;
     if (clip.isScreenshot)
-        return u"Screenshot"_qs;
-    return u"Image " + QString::number(clip.imageWidth.value_or(0)) + u" x " +
-           QString::number(clip.imageHeight.value_or(0));
+        return QCoreApplication::translate("ClipPreview", "Screenshot");
+    return QCoreApplication::translate("ClipPreview", "Image %1 x %2")
+        .arg(clip.imageWidth.value_or(0))
+        .arg(clip.imageHeight.value_or(0));
 }
 
 QString imagePath(const Clip &clip, const QString &blobsDirectory)

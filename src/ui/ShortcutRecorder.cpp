@@ -45,7 +45,7 @@ std::optional<int> keyCodeOf(const QKeyEvent &event)
 } // namespace
 
 ShortcutRecorder::ShortcutRecorder(QWidget *parent)
-    : QWidget(parent), m_button(new QPushButton(this)), m_clear(new QPushButton(u"Clear"_qs, this)),
+    : QWidget(parent), m_button(new QPushButton(this)), m_clear(new QPushButton(tr("Clear"), this)),
       m_note(new QLabel(this))
 {
     auto *row = new QHBoxLayout(this);
@@ -126,7 +126,7 @@ void ShortcutRecorder::setNoteBesideButton(bool beside)
 
 void ShortcutRecorder::refresh()
 {
-    m_button->setText(m_recording ? u"Press a shortcut..."_qs : m_combo ? m_combo->display() : u"Record Shortcut"_qs);
+    m_button->setText(m_recording ? tr("Press a shortcut...") : m_combo ? m_combo->display() : tr("Record Shortcut"));
     m_clear->setVisible(m_clearable && m_combo && !m_recording);
     m_note->setVisible(m_noteBeside && !m_note->text().isEmpty());
 }
@@ -169,7 +169,7 @@ void ShortcutRecorder::handleKey(const QKeyEvent &event)
         return;
     const std::optional<KeyCombo> candidate = KeyCombo::fromEvent(*keyCode, event.modifiers());
     if (!candidate) {
-        setNote(u"Use Ctrl, Alt or Super"_qs);
+        setNote(tr("Use Ctrl, Alt or Super"));
         return;
     }
     if (!candidate->followsModifierRule()) {
@@ -182,7 +182,7 @@ void ShortcutRecorder::handleKey(const QKeyEvent &event)
             return;
         }
     } else if (KeyCombo::reserved().contains(*candidate)) {
-        setNote(u"Snipwell already uses " + candidate->display());
+        setNote(tr("Snipwell already uses %1").arg(candidate->display()));
         return;
     }
     m_combo = candidate;

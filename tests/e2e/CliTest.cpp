@@ -128,3 +128,35 @@ TEST_F(CliEndToEndTest, pasteVerbsTypeIntoTheAppInFront)
     target.terminate();
     target.waitForFinished(5000);
 }
+
+// Guards against: a command line that stays English for a German user, or a translation that
+// is built but not shipped in the executable. The plural comes from the translation's forms.
+TEST_F(CliEndToEndTest, speaksTheUsersLanguage)
+{
+    QProcessEnvironment german = environment();
+    german.insert(u"LANGUAGE"_qs, u"de"_qs);
+    german.insert(u"LC_ALL"_qs, u"de_DE.UTF-8"_qs);
+    QProcessEnvironment english = environment();
+    english.insert(u"LANGUAGE"_qs, u"en"_qs);
+
+    const QString overview = QString::fromUtf8(snipwell({u"--help"_qs}, german).out);
+    EXPECT_TRUE(overview.startsWith(u"Aufruf: snipwell")) << overview.toStdString();
+    EXPECT_TRUE(overview.contains(u"\nBefehle:\n  list         die Einträge in der Reihenfolge der Insel auflisten\n"))
+        << overview.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(snipwell({u"--help"_qs}, english).out).contains(u"\nCommands:\n"));
+
+    const QString details = QString::fromUtf8(snipwell({u"help"_qs, u"list"_qs}, german).out);
+    EXPECT_TRUE(details.contains(u"Listet die Einträge so auf, wie die Insel sie ordnet")) << details.toStdString();
+    EXPECT_TRUE(details.contains(u"höchstens N Einträge auflisten (Standard: 20)")) << details.toStdString();
+
+    const Finished missing = snipwell({u"get"_qs}, german);
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(QString::fromUtf8(missing.err), u"snipwell: REF fehlt\nAufruf: snipwell get REF [--output FILE]\n");
+
+    const QString file = m_home.filePath(u"export.jsonl"_qs);
+    ASSERT_EQ(snipwell({u"add"_qs, u"one"_qs}, german).status, 0);
+    EXPECT_EQ(snipwell({u"export"_qs, file}, german).out, "1 Eintrag exportiert\n");
+    ASSERT_EQ(snipwell({u"add"_qs, u"two"_qs}, german).status, 0);
+    EXPECT_EQ(snipwell({u"export"_qs, file}, german).out, "2 Einträge exportiert\n");
+    EXPECT_EQ(snipwell({u"export"_qs, file}, english).out, "exported 2 clips\n");
+}

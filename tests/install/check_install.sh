@@ -14,6 +14,8 @@ fail() { echo "FAILED: $*" >&2; exit 1; }
 cmake --install "$build" --prefix "$prefix" >/dev/null
 [ -x "$prefix/bin/snipwell" ] || fail "no executable under bin/"
 "$prefix/bin/snipwell" --version | grep -q "^snipwell " || fail "the installed executable does not run"
+# The translations travel inside the executable.
+LANGUAGE=de "$prefix/bin/snipwell" --help | grep -q "^Befehle:$" || fail "the installed executable has no German texts"
 desktop-file-validate "$prefix/share/applications/$app_id.desktop" || fail "desktop entry"
 grep -q "^StartupWMClass=Snipwell$" "$prefix/share/applications/$app_id.desktop" || fail "StartupWMClass"
 appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml" || fail "AppStream metadata"
@@ -29,7 +31,7 @@ man_page="$prefix/share/man/man1/snipwell.1"
 warnings=$(groff -man -ww -z -Tutf8 "$man_page" 2>&1) || fail "groff cannot render the man page"
 [ -z "$warnings" ] || fail "the man page renders with warnings: $warnings"
 rendered=$(groff -man -Tascii -P-cbu -rLL=200n "$man_page")
-commands=$("$prefix/bin/snipwell" --help | sed -n '/^Commands:/,/^$/p' | awk 'NF > 1 {print $1}')
+commands=$(LANGUAGE=en "$prefix/bin/snipwell" --help | sed -n '/^Commands:/,/^$/p' | awk 'NF > 1 {print $1}')
 [ -n "$commands" ] || fail "snipwell --help lists no commands"
 for command in $commands; do
     echo "$rendered" | grep -q "snipwell $command" || fail "the man page does not explain $command"

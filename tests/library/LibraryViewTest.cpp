@@ -524,3 +524,24 @@ TEST_F(LibraryViewTest, theRowsAreDrawnAgainEveryMinuteOnlyWhileShown)
     view.hide();
     EXPECT_FALSE(view.clock().isActive());
 }
+
+// Guards against: menu items and the information line that stay English for a German user,
+// counts put into a sentence without the language's plural form, or an English date.
+TEST_F(LibraryViewTest, theRowMenuAndInformationSpeakTheUsersLanguage)
+{
+    const LanguageGuard german(u"de"_qs);
+    const Clip a = addText(u"a"_qs), b = addText(u"b"_qs), c3 = addText(u"twelve chars"_qs), d = addText(u"d"_qs);
+    LibraryModel model(store());
+    LibraryView view(model, m_recorder.actions());
+    model.setSelection({a.id, b.id, c3.id});
+
+    EXPECT_EQ(titles(*view.rowMenu(b)), (QStringList{u"Einfügen"_qs, u"3 Einträge kopieren"_qs, u"Anheften"_qs,
+                                                     u"3 Einträge zur Warteschlange hinzufügen"_qs, u"--"_qs,
+                                                     u"3 Einträge entfernen"_qs}));
+    EXPECT_EQ(titles(*view.rowMenu(d)), (QStringList{u"Einfügen"_qs, u"Kopieren"_qs, u"Anheften"_qs,
+                                                     u"Zur Warteschlange hinzufügen"_qs, u"--"_qs,
+                                                     u"Aus Snipwell entfernen"_qs}));
+    const QString info = ClipDetail::informationLine(c3, QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_TRUE(info.startsWith(u"Aus Editor, zuerst kopiert am 18. Juni 2025 um ")) << info.toStdString();
+    EXPECT_TRUE(info.endsWith(u", 12 Zeichen")) << info.toStdString();
+}

@@ -146,7 +146,7 @@ TEST_F(SetupWindowTest, RestartIsOfferedOnlyAfterTheHelpButton)
     SetupWindow setup = makeWindow();
     setup.show();
     SetupView &view = *setup.window();
-    EXPECT_EQ(view.helpButton()->text(), setupHelpButtonText);
+    EXPECT_EQ(view.helpButton()->text(), setupHelpButtonText());
     EXPECT_FALSE(shown(view.restartButton()));
     EXPECT_FALSE(shown(view.restartNoteLabel()));
 

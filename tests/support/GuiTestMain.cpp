@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include "TestEnvironment.h"
+#include "core/Translations.h"
 
 #include <QTemporaryDir>
 
@@ -30,6 +31,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
         qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     QGuiApplication app(argc, argv);
+    // The code's English texts with their plural forms, whatever the machine's language.
+    Translations::install({u"en"_qs});
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,11 +1,13 @@
 #include "TestEnvironment.h"
 #include "core/Log.h"
+#include "core/Translations.h"
 
 #include <QFile>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QThread>
+#include <QTranslator>
 #include <QBuffer>
 #include <QImage>
 #include <QProcess>
@@ -41,6 +43,30 @@ unsigned fileMode(const QString &path)
 {
     struct stat status;
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+namespace {
+
+void removeTranslators()
+{
+    for (QTranslator *translator : QCoreApplication::instance()->findChildren<QTranslator *>()) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+}
+
+} // namespace
+
+LanguageGuard::LanguageGuard(const QString &language)
+{
+    removeTranslators();
+    Translations::install({language});
+}
+
+LanguageGuard::~LanguageGuard()
+{
+    removeTranslators();
+    Translations::install({u"en"_qs});
 }
 
 void usePrivateHome(const QString &home)

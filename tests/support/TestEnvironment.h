@@ -33,6 +33,16 @@ private:
     unsigned m_previous;
 };
 
+// Shows the app's texts in the language for the scope of the guard ("de"), then English again
+// (with its plural forms, as the test mains set it up).
+class LanguageGuard {
+public:
+    explicit LanguageGuard(const QString &language);
+    ~LanguageGuard();
+    LanguageGuard(const LanguageGuard &) = delete;
+    LanguageGuard &operator=(const LanguageGuard &) = delete;
+};
+
 // The permission bits of a path (not following a link); 0 when it does not exist.
 unsigned fileMode(const QString &path);
 

@@ -2,6 +2,7 @@
 // touches the user's preferences, log or clip history.
 #include <QCoreApplication>
 #include "TestEnvironment.h"
+#include "core/Translations.h"
 
 #include <QTemporaryDir>
 
@@ -15,6 +16,8 @@ int main(int argc, char **argv)
     usePrivateHome(home.path());
 
     QCoreApplication app(argc, argv);
+    // The code's English texts with their plural forms, whatever the machine's language.
+    Translations::install({u"en"_qs});
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -4,6 +4,7 @@
 // offers. For the screenshots script; run it on a private X server.
 #include "platform/Services.h"
 #include "core/Prefs.h"
+#include "core/Translations.h"
 #include "island/IslandModel.h"
 #include "island/IslandPanel.h"
 #include "island/IslandView.h"
@@ -113,6 +114,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     app.setStyle(u"Fusion"_qs);
+    Translations::installForUser();
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty() || args.size() > 2) {
         std::fprintf(stderr, "usage: snipwell_window_shots OUT_FOLDER [SUFFIX]\n");
