@@ -22,6 +22,8 @@ packages=(
     groff-base zsh
     # a tray host for the screenshots
     trayer
+    # reading the windows as a screen reader does, for the accessibility test
+    at-spi2-core python3-pyatspi
 )
 
 # The MCP interoperability test runs the official SDK client on Node.js; a machine that
