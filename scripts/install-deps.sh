@@ -31,6 +31,8 @@ packages=(
     # translations: Qt's Linguist tools with their CMake files, Qt's own texts, and a German
     # locale for the tests that read the app in German
     qt6-l10n-tools qt6-tools-dev qt6-translations-l10n locales
+    # reading the windows as a screen reader does, for the accessibility test
+    at-spi2-core python3-pyatspi
 )
 
 # The MCP interoperability test runs the official SDK client on Node.js; a machine that

@@ -182,9 +182,9 @@ shot tray-menu-de.png 1 760 0 520 300
 xdotool key Escape
 unset LANGUAGE LC_ALL
 
-# The help window, the paste-permission window (both layouts, the permission faked) and
-# the settings window's General and Privacy tabs, light and dark, at device pixel ratio 1
-# and 2.
+# The help window, the paste-permission window (both layouts, the permission faked), the
+# settings window's tabs, the island and the Library, light and dark, and with the text half
+# as large again, at device pixel ratio 1 and 2.
 for scale in 1 2; do
     suffix=""; [ "$scale" = 2 ] && suffix="@2x"
     start_session "windows$scale" "$scale"

@@ -55,6 +55,14 @@ StatusMenu::StatusMenu(Commands commands, QObject *parent)
             m_commands.openIsland();
     });
     m_tray->show();
+    qApp->installEventFilter(this);
+}
+
+bool StatusMenu::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange && m_tray)
+        m_tray->setIcon(AppIcon::tray(QApplication::palette()));
+    return QObject::eventFilter(watched, event);
 }
 
 StatusMenu::~StatusMenu() = default;

@@ -57,6 +57,10 @@ public:
     // Recomputes the titles (done each time the menu opens).
     void refresh();
 
+protected:
+    // Draws the tray symbol again when the desktop's colours change between light and dark.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     Commands m_commands;
     std::unique_ptr<QMenu> m_menu;

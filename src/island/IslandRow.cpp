@@ -44,7 +44,7 @@ qreal drawLine(QPainter *painter, const QRectF &area, const QString &text, const
     }
     QTextCharFormat matched;
     matched.setFontWeight(QFont::Bold);
-    matched.setForeground(QApplication::palette().color(QPalette::Highlight));
+    matched.setForeground(Style::accent());
     QList<QTextLayout::FormatRange> formats;
     for (const auto &[start, length] : matches)
         formats.append({int(start), int(length), matched});

@@ -1,5 +1,6 @@
 #include "IslandView.h"
 
+#include "ui/ClipAccessibility.h"
 #include "ui/ClipListModel.h"
 #include "IslandModel.h"
 #include "IslandRow.h"
@@ -33,6 +34,12 @@ QString css(const QColor &color)
            QString::number(color.blue()) + u',' + QString::number(color.alphaF(), 'f', 2) + u')';
 }
 
+// The ring round the flat buttons while Tab has put the keyboard on them.
+QString focusRing()
+{
+    return u" *:focus { border: 1px solid " + css(Style::foreground()) + u"; border-radius: 4px; }";
+}
+
 // A line of caption text under the search bar with a small text button at its end (the
 // queue's Clear, a removal's Undo), after a symbol when one is named.
 QWidget *captionLine(const QString &symbol, const QString &buttonText, QLabel *&text, QPushButton *&button,
@@ -50,11 +57,12 @@ QWidget *captionLine(const QString &symbol, const QString &buttonText, QLabel *&
     row->addWidget(text, 1);
     button = new QPushButton(buttonText, line);
     button->setFlat(true);
-    button->setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it and Space presses it; a click leaves the keyboard in the search field.
+    button->setFocusPolicy(Qt::TabFocus);
     button->setFont(Style::caption());
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(u"QPushButton { color: " + css(Style::faded(0.8)) +
-                          u"; border: none; background: transparent; padding: 0 2px; }");
+                          u"; border: none; background: transparent; padding: 0 2px; }" + focusRing());
     row->addWidget(button);
     return line;
 }
@@ -96,9 +104,9 @@ IslandView::IslandView(IslandModel &model, IslandActions actions, QWidget *paren
     barRow->addWidget(m_hint);
     m_libraryButton = new QToolButton(bar);
     m_libraryButton->setAutoRaise(true);
-    m_libraryButton->setFocusPolicy(Qt::NoFocus);
+    m_libraryButton->setFocusPolicy(Qt::TabFocus);
     m_libraryButton->setIcon(QIcon(Symbols::pixmap(u"stack"_qs, Style::secondary(), 14, devicePixelRatioF())));
-    m_libraryButton->setStyleSheet(u"QToolButton { border: none; background: transparent; }"_qs);
+    m_libraryButton->setStyleSheet(u"QToolButton { border: none; background: transparent; }" + focusRing());
     connect(m_libraryButton, &QToolButton::clicked, this, [this] { m_actions.openLibrary(); });
     barRow->addWidget(m_libraryButton);
     column->addWidget(bar);
@@ -152,6 +160,33 @@ IslandView::IslandView(IslandModel &model, IslandActions actions, QWidget *paren
     connect(&Thumbnails::shared(), &Thumbnails::ready, m_list->viewport(), qOverload<>(&QWidget::update));
     showState();
     showClips();
+    makeAccessible(clear, undo);
+}
+
+void IslandView::makeAccessible(QPushButton *clear, QPushButton *undo)
+{
+    m_search->setAccessibleName(tr("Search clips"));
+    m_libraryButton->setAccessibleName(tr("Open the Library"));
+    clear->setAccessibleName(tr("Clear the paste queue"));
+    undo->setAccessibleName(tr("Undo the removal"));
+    m_list->setAccessibleName(tr("Clips"));
+    m_clips->setRowKeys(tr("Return pastes, Ctrl+C copies, Ctrl+P pins, Ctrl+Q queues, Delete removes, "
+                           "the Menu key lists every action"));
+    // The search field keeps the keyboard; Tab reaches the buttons in the order they are shown.
+    setTabOrder(m_search, m_libraryButton);
+    setTabOrder(m_libraryButton, clear);
+    setTabOrder(clear, undo);
+    // The rows never take the focus: a screen reader hears the selected row, and what a
+    // search found, through the search field.
+    connect(&m_model, &IslandModel::selectionChanged, this, [this] {
+        if (const std::optional<Clip> clip = m_model.selectedClip())
+            ClipAccessibility::announce(m_search, ClipAccessibility::describe(*clip, m_model.selection() + 1));
+    });
+    connect(&m_model, &IslandModel::clipsChanged, this, [this] {
+        if (m_model.isSearching())
+            ClipAccessibility::announce(m_search,
+                                        ClipAccessibility::countText(int(m_model.clips().size()), true));
+    });
 }
 
 QString IslandView::hint() const

@@ -51,6 +51,8 @@ signals:
     void contentHeightChanged(int height);
 
 private:
+    // Names, descriptions and the tab order for keyboard and screen-reader users.
+    void makeAccessible(QPushButton *clear, QPushButton *undo);
     void showState();
     void showClips();
     void showFirstShown();

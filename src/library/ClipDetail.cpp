@@ -162,6 +162,13 @@ ClipDetail::ClipDetail(QString blobsDirectory, LibraryActions actions, QWidget *
     m_info->setFont(Style::caption());
     m_info->setWordWrap(true);
     column->addWidget(m_info);
+
+    m_remove->setAccessibleName(tr("Remove from Snipwell"));
+    m_recorder->setPurpose(tr("Clip shortcut"));
+    m_text->setAccessibleName(tr("Clip text"));
+    m_readText->setAccessibleName(tr("Text read in the image"));
+    m_image->setAccessibleName(tr("Image"));
+    m_files->setAccessibleName(tr("Files"));
 }
 
 QWidget *ClipDetail::buildButtons()
@@ -180,7 +187,10 @@ QWidget *ClipDetail::buildButtons()
     m_agents->setMenu(new QMenu(m_agents));
     m_remove = new QToolButton(row);
     m_remove->setToolTip(tr("Remove from Snipwell"));
-    m_remove->setIcon(QIcon(Symbols::pixmap(u"trash"_qs, palette().color(QPalette::ButtonText), 16, devicePixelRatioF())));
+    Style::follow(m_remove, [this] {
+        m_remove->setIcon(QIcon(Symbols::pixmap(u"trash"_qs, m_remove->palette().color(QPalette::ButtonText), 16,
+                                                devicePixelRatioF())));
+    });
     m_remove->setAutoRaise(true);
     // Buttons never get narrower than their text (a cut "Show in File Manager" reads as
     // nonsense), but no wider either: the style's minimum of 80 pixels a button would make the

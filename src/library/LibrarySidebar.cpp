@@ -99,6 +99,8 @@ QTreeWidgetItem *LibrarySidebar::addSection(const QString &title)
     section->setFont(0, font);
     section->setForeground(0, palette().color(QPalette::PlaceholderText));
     section->setExpanded(true);
+    // The empty count column reads as the section too, not as a nameless cell.
+    section->setData(1, Qt::AccessibleTextRole, title);
     return section;
 }
 
@@ -111,6 +113,8 @@ void LibrarySidebar::addRow(QTreeWidgetItem *section, const QIcon &icon, const Q
     row->setForeground(1, palette().color(QPalette::PlaceholderText));
     row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     row->setData(0, tagRole, int(m_tags.size()));
+    // A screen reader says what the number counts; a row without one reads as its name.
+    row->setData(1, Qt::AccessibleTextRole, count ? tr("%1 clips").arg(*count) : name);
     m_tags.append(tag);
 }
 

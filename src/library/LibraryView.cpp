@@ -5,7 +5,9 @@
 #include "LibraryModel.h"
 #include "LibraryRow.h"
 #include "LibrarySidebar.h"
+#include "ui/ClipAccessibility.h"
 #include "ui/ClipListModel.h"
+#include "ui/Style.h"
 #include "ui/Thumbnails.h"
 #include "paste/GlobalShortcut.h"
 
@@ -65,6 +67,25 @@ LibraryView::LibraryView(LibraryModel &model, LibraryActions actions, QWidget *p
     m_clock.setInterval(std::chrono::minutes(1));
     connect(&m_clock, &QTimer::timeout, m_list->viewport(), qOverload<>(&QWidget::update));
     showClips();
+    makeAccessible();
+}
+
+void LibraryView::makeAccessible()
+{
+    m_search->setAccessibleName(tr("Search clips"));
+    m_sidebar->setAccessibleName(tr("Filters"));
+    m_list->setAccessibleName(tr("Clips"));
+    m_detailPages->setAccessibleName(tr("Selected clip"));
+    m_clips->setRowKeys(tr("Return pastes, Ctrl+C copies, the Menu key lists every action"));
+    // The search field, the filters, the clips, then the selected clip's controls, as they
+    // stand left to right under the search field.
+    setTabOrder(m_search, m_sidebar);
+    setTabOrder(m_sidebar, m_list);
+    // How many clips a search or a filter leaves, for a screen reader in the search field.
+    connect(&m_model, &LibraryModel::clipsChanged, this, [this] {
+        ClipAccessibility::announce(m_search, ClipAccessibility::countText(int(m_model.clips().size()),
+                                                                           !m_model.query().search.trimmed().isEmpty()));
+    });
 }
 
 void LibraryView::showEvent(QShowEvent *event)
@@ -138,9 +159,11 @@ QWidget *LibraryView::buildDetail()
     connect(m_copyButton, &QPushButton::clicked, this, &LibraryView::copySelection);
     column->addWidget(m_copyButton, 0, Qt::AlignHCenter);
     m_removeButton = new QPushButton(many);
-    QPalette destructive = m_removeButton->palette();
-    destructive.setColor(QPalette::ButtonText, QColor(0xc0, 0x1c, 0x28));
-    m_removeButton->setPalette(destructive);
+    Style::follow(m_removeButton, [this] {
+        QPalette destructive = m_removeButton->palette();
+        destructive.setColor(QPalette::ButtonText, Style::warning(destructive, QPalette::Button));
+        m_removeButton->setPalette(destructive);
+    });
     connect(m_removeButton, &QPushButton::clicked, this, [this] { m_actions.remove(m_model.selectedClips()); });
     column->addWidget(m_removeButton, 0, Qt::AlignHCenter);
     column->addStretch(1);

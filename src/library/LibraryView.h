@@ -62,6 +62,8 @@ protected:
 private:
     QWidget *buildContent();
     QWidget *buildDetail();
+    // Names and the tab order for keyboard and screen-reader users.
+    void makeAccessible();
     void showClips();
     void showSelection();
     void listSelectionChanged();

@@ -39,6 +39,8 @@ AppChooser::AppChooser(const QList<DesktopEntries::Entry> &entries, QWidget *par
         item->setData(Qt::UserRole, i);
         item->setToolTip(entry.id);
     }
+    m_search->setAccessibleName(tr("Search apps"));
+    m_list->setAccessibleName(tr("Apps"));
     layout->addWidget(m_list);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Cancel);
     m_ignore = buttons->addButton(tr("Ignore"), QDialogButtonBox::AcceptRole);

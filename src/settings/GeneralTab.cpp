@@ -4,7 +4,6 @@
 #include "SettingsForm.h"
 #include "SettingsModel.h"
 #include "ShortcutRow.h"
-#include "SettingsStyle.h"
 #include "core/Prefs.h"
 #include "paste/Paster.h"
 
@@ -20,11 +19,18 @@
 
 namespace {
 
-QHBoxLayout *labelledLine(QVBoxLayout &section, const QString &label)
+// A label at the start of a line and the control it names (a screen reader says the label
+// for the control) at the end; more may follow.
+QHBoxLayout *labelledLine(QVBoxLayout &section, const QString &label, QWidget *control = nullptr)
 {
     auto *line = new QHBoxLayout;
-    line->addWidget(new QLabel(label));
+    auto *name = new QLabel(label);
+    line->addWidget(name);
     line->addStretch(1);
+    if (control) {
+        name->setBuddy(control);
+        line->addWidget(control);
+    }
     section.addLayout(line);
     return line;
 }
@@ -62,7 +68,7 @@ GeneralTab::GeneralTab(SettingsModel &model, QWidget *parent)
     for (QuickPasteModifiers choice : QuickPaste::choices())
         m_quick->addItem(QuickPaste::label(choice), QVariant::fromValue(static_cast<int>(choice)));
     m_quick->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    labelledLine(*shortcuts, tr("Quick paste 1 to 5"))->addWidget(m_quick);
+    labelledLine(*shortcuts, tr("Quick paste 1 to 5"), m_quick);
     shortcuts->addWidget(m_quickNote);
     m_compositorBindings = new CompositorBindingsView;
     shortcuts->addWidget(m_compositorBindings);
@@ -149,10 +155,7 @@ void GeneralTab::refresh()
         m_quick->setCurrentIndex(m_quick->findData(static_cast<int>(Prefs::quickPasteModifiers())));
     }
     const QString refusal = m_model.quickNote();
-    QPalette palette = m_quickNote->palette();
-    palette.setColor(QPalette::WindowText,
-                     refusal.isEmpty() ? SettingsStyle::secondaryText(this->palette()) : SettingsForm::errorColor);
-    m_quickNote->setPalette(palette);
+    SettingsForm::setWarning(m_quickNote, !refusal.isEmpty());
     m_quickNote->setText(refusal.isEmpty() ? tr("Hold these with 1 to 5 to paste one of your last five clips.")
                                            : refusal);
     m_compositorBindings->refresh();

@@ -1,6 +1,6 @@
 #include "HelpTopicView.h"
 
-#include "SettingsStyle.h"
+#include "ui/Style.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -70,7 +70,7 @@ QString HelpTopicView::inlineHtml(const QString &markdown)
 
 QString HelpTopicView::html(const HelpTopic &topic, const QPalette &palette)
 {
-    const QString quiet = colorName(SettingsStyle::secondaryText(palette, QPalette::Base));
+    const QString quiet = colorName(Style::secondaryText(palette, QPalette::Base));
     const QString mono = QFontDatabase::systemFont(QFontDatabase::FixedFont).family().toHtmlEscaped();
     QString html = u"<p style=\"font-size:" + fontSize(1.7) +
                    u"; font-weight:600; margin-top:0; margin-bottom:10px\">" + topic.title.toHtmlEscaped() + u"</p>";

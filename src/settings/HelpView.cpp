@@ -1,7 +1,7 @@
 #include "HelpView.h"
 
 #include "HelpTopicView.h"
-#include "SettingsStyle.h"
+#include "ui/Style.h"
 #include "ui/Symbols.h"
 
 #include <QApplication>
@@ -47,12 +47,14 @@ HelpView::HelpView(QList<HelpTopic> topics, QWidget *parent)
     m_search = new QLineEdit;
     m_search->setPlaceholderText(tr("Search help"));
     m_search->setClearButtonEnabled(true);
+    m_search->setAccessibleName(tr("Search help"));
     sidebarLayout->addWidget(m_search);
     m_list = new QListWidget;
     m_list->setIconSize(QSize(symbolSize, symbolSize));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setUniformItemSizes(true);
     m_list->setSpacing(1);
+    m_list->setAccessibleName(tr("Help topics"));
     sidebarLayout->addWidget(m_list);
     sidebar->setMinimumWidth(sidebarMinimum);
     sidebar->setMaximumWidth(sidebarMaximum);
@@ -63,13 +65,17 @@ HelpView::HelpView(QList<HelpTopic> topics, QWidget *parent)
         auto *layout = new QVBoxLayout(m_placeholder);
         layout->addStretch();
         auto *symbol = new QLabel;
-        const QColor quiet = SettingsStyle::secondaryText(palette());
-        symbol->setPixmap(Symbols::pixmap(u"question"_qs, quiet, 40, qApp->devicePixelRatio()));
+        Style::follow(symbol, [symbol] {
+            symbol->setPixmap(Symbols::pixmap(u"question"_qs, Style::secondaryText(Style::inherited(symbol)), 40,
+                                              qApp->devicePixelRatio()));
+        });
         symbol->setAlignment(Qt::AlignCenter);
         layout->addWidget(symbol);
         m_placeholderText = new QLabel(tr("Pick a topic"));
         m_placeholderText->setAlignment(Qt::AlignCenter);
-        m_placeholderText->setStyleSheet(u"color: " + quiet.name());
+        Style::follow(m_placeholderText, [this] {
+            m_placeholderText->setStyleSheet(u"color: " + Style::secondaryText(Style::inherited(m_placeholderText)).name());
+        });
         layout->addWidget(m_placeholderText);
         layout->addStretch();
     }

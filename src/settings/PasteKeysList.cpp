@@ -113,6 +113,8 @@ QWidget *PasteKeysList::row(const QString &appId, platform::PasteChord chord)
         PasteKeys::choose(appId, platform::PasteChord(picker->itemData(index).toInt()));
     });
     layout->addWidget(picker, 0, Qt::AlignVCenter);
+    // A screen reader names the picker after its app, and the button after what it removes.
+    name->setBuddy(picker);
 
     auto *remove = new QPushButton(tr("Remove"));
     remove->setObjectName(u"removePasteKey:"_qs + appId);
@@ -121,5 +123,6 @@ QWidget *PasteKeysList::row(const QString &appId, platform::PasteChord chord)
         refresh();
     });
     layout->addWidget(remove, 0, Qt::AlignVCenter);
+    remove->setAccessibleName(tr("Remove the paste key of %1").arg(entry.name));
     return row;
 }

@@ -5,7 +5,6 @@
 #include "PasteKeysList.h"
 #include "SettingsForm.h"
 #include "SettingsModel.h"
-#include "SettingsStyle.h"
 #include "core/Prefs.h"
 
 #include <QCheckBox>
@@ -63,6 +62,7 @@ PrivacyTab::PrivacyTab(SettingsModel &model, QWidget *parent)
     m_ignored->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_ignored->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_ignored->setFixedHeight(visibleRows * (iconSize + 6) + 2 * m_ignored->frameWidth());
+    m_ignored->setAccessibleName(tr("Ignored apps"));
     ignored->addWidget(m_ignored);
     ignored->addWidget(m_noneIgnored);
     auto *buttons = new QHBoxLayout;
@@ -95,7 +95,9 @@ PrivacyTab::PrivacyTab(SettingsModel &model, QWidget *parent)
         m_retention->addItem(retentionLabel(limit), limit);
     m_retention->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     auto *keep = new QHBoxLayout;
-    keep->addWidget(new QLabel(tr("Keep the last")));
+    auto *keepLabel = new QLabel(tr("Keep the last"));
+    keepLabel->setBuddy(m_retention);
+    keep->addWidget(keepLabel);
     keep->addStretch(1);
     keep->addWidget(m_retention);
     history->addLayout(keep);

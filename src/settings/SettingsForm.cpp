@@ -1,6 +1,6 @@
 #include "SettingsForm.h"
 
-#include "SettingsStyle.h"
+#include "ui/Style.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -20,6 +20,18 @@ QLabel *caption(QWidget *parent)
     return label;
 }
 
+constexpr const char *warningProperty = "warning";
+
+// A note in the secondary colour, or a refusal in the warning colour, for the palette it has.
+void paint(QLabel *label)
+{
+    const QPalette inherited = Style::inherited(label);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, label->property(warningProperty).toBool() ? Style::warning(inherited)
+                                                                                      : Style::secondaryText(inherited));
+    label->setPalette(palette);
+}
+
 } // namespace
 
 QVBoxLayout *section(QVBoxLayout &tab, const QString &title)
@@ -36,19 +48,22 @@ QLabel *note(const QString &text, QWidget *parent)
 {
     QLabel *label = caption(parent);
     label->setText(text);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, SettingsStyle::secondaryText(palette));
-    label->setPalette(palette);
+    Style::follow(label, [label] { paint(label); });
     return label;
 }
 
 QLabel *errorNote(QWidget *parent)
 {
     QLabel *label = caption(parent);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, errorColor);
-    label->setPalette(palette);
+    label->setProperty(warningProperty, true);
+    Style::follow(label, [label] { paint(label); });
     return label;
+}
+
+void setWarning(QLabel *note, bool warning)
+{
+    note->setProperty(warningProperty, warning);
+    paint(note);
 }
 
 } // namespace SettingsForm

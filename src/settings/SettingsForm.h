@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QString>
 
 class QGroupBox;
@@ -11,9 +10,6 @@ class QWidget;
 // The pieces the settings tabs are built of.
 namespace SettingsForm {
 
-// The colour of refusals and failures.
-inline const QColor errorColor{0xd7, 0x2d, 0x2d};
-
 // A titled section; its controls go into the returned layout.
 QVBoxLayout *section(QVBoxLayout &tab, const QString &title);
 
@@ -21,5 +17,7 @@ QVBoxLayout *section(QVBoxLayout &tab, const QString &title);
 QLabel *note(const QString &text, QWidget *parent = nullptr);
 // A caption in red: a refusal or a failure.
 QLabel *errorNote(QWidget *parent = nullptr);
+// Turns a note into a refusal in red, or back; it keeps its colour through palette changes.
+void setWarning(QLabel *note, bool warning);
 
 } // namespace SettingsForm

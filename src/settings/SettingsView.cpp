@@ -30,6 +30,9 @@ QScrollArea *scrolling(QWidget *tab)
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes from the tab bar straight to the tab's first control; the area still
+    // scrolls to show whichever control has the keyboard.
+    area->setFocusPolicy(Qt::NoFocus);
     return area;
 }
 

@@ -1,6 +1,6 @@
 #include "SetupView.h"
 
-#include "SettingsStyle.h"
+#include "ui/Style.h"
 #include "ui/Symbols.h"
 #include "paste/GlobalShortcut.h"
 
@@ -54,18 +54,19 @@ SetupView::SetupView(SetupState &state, Actions actions, QWidget *parent)
     header->addWidget(icon);
     m_title = new QLabel;
     m_title->setFont(scaled(1.35, QFont::DemiBold));
+    // A large desktop font breaks the title rather than cutting it off.
+    m_title->setWordWrap(true);
     header->addWidget(m_title, 1);
     layout->addLayout(header);
 
-    const QString quiet = SettingsStyle::secondaryText(palette()).name();
     m_explanation = wrappingLabel();
     layout->addWidget(m_explanation);
     m_fallback = wrappingLabel();
-    m_fallback->setStyleSheet(u"color: " + quiet);
     layout->addWidget(m_fallback);
     m_restartNote = wrappingLabel();
     m_restartNote->setFont(scaled(0.92));
-    m_restartNote->setStyleSheet(u"color: " + quiet);
+    for (QLabel *quiet : {m_fallback, m_restartNote})
+        Style::follow(quiet, [quiet] { quiet->setStyleSheet(u"color: " + Style::secondaryText(Style::inherited(quiet)).name()); });
     layout->addWidget(m_restartNote);
     layout->addStretch(1);
 

@@ -53,6 +53,9 @@ ShortcutRow::ShortcutRow(GlobalShortcut shortcut, SettingsModel &model, QWidget 
     });
     connect(m_reset, &QPushButton::clicked, this, &ShortcutRow::reset);
     refresh();
+
+    m_recorder->setPurpose(GlobalShortcuts::title(shortcut));
+    m_reset->setAccessibleName(tr("%1: Reset").arg(GlobalShortcuts::title(shortcut)));
 }
 
 void ShortcutRow::refresh()

@@ -1,5 +1,6 @@
 #include "ClipListModel.h"
 
+#include "ClipAccessibility.h"
 #include "ClipPreview.h"
 
 ClipListModel::ClipListModel(QString blobsDirectory, QObject *parent)
@@ -29,6 +30,10 @@ QVariant ClipListModel::data(const QModelIndex &index, int role) const
         return QVariant::fromValue(clip);
     case Qt::DisplayRole:
         return clip.kind == Clip::Kind::image ? ClipPreview::imageCaption(clip) : ClipPreview::line(clip);
+    case Qt::AccessibleTextRole:
+        return ClipAccessibility::describe(clip, index.row() + 1);
+    case Qt::AccessibleDescriptionRole:
+        return m_rowKeys;
     default:
         return {};
     }

@@ -26,6 +26,9 @@ public:
     using WholeClip = std::function<std::optional<Clip>(const Clip &)>;
     void setWholeClip(WholeClip whole) { m_whole = std::move(whole); }
 
+    // What a screen reader adds after a row: the keys that act on it.
+    void setRowKeys(QString keys) { m_rowKeys = std::move(keys); }
+
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
@@ -37,4 +40,5 @@ private:
     QList<Clip> m_clips;
     QString m_blobs;
     WholeClip m_whole;
+    QString m_rowKeys;
 };

@@ -129,6 +129,20 @@ void ShortcutRecorder::refresh()
     m_button->setText(m_recording ? tr("Press a shortcut...") : m_combo ? m_combo->display() : tr("Record Shortcut"));
     m_clear->setVisible(m_clearable && m_combo && !m_recording);
     m_note->setVisible(m_noteBeside && !m_note->text().isEmpty());
+    nameForScreenReaders();
+}
+
+void ShortcutRecorder::setPurpose(const QString &purpose)
+{
+    m_purpose = purpose;
+    nameForScreenReaders();
+}
+
+void ShortcutRecorder::nameForScreenReaders()
+{
+    // The button's text alone is only the combination: say what it sets too.
+    m_button->setAccessibleName(m_purpose.isEmpty() ? QString() : m_purpose + u": " + m_button->text());
+    m_clear->setAccessibleName(m_purpose.isEmpty() ? QString() : tr("%1: Clear").arg(m_purpose));
 }
 
 bool ShortcutRecorder::eventFilter(QObject *watched, QEvent *event)

@@ -34,6 +34,9 @@ public:
     // The check asked before a combination is accepted; without one the program's own
     // shortcuts (KeyCombo::reserved()) are refused.
     void setConflictCheck(ConflictCheck check) { m_conflict = std::move(check); }
+    // What the combination sets ("Open the island"): a screen reader names the button
+    // "<purpose>: <combination>".
+    void setPurpose(const QString &purpose);
     // Whether a "Clear" button offers to remove the combination.
     void setClearable(bool clearable);
 
@@ -64,6 +67,7 @@ private:
     void handleKey(const QKeyEvent &event);
     void setNote(const QString &note);
     void refresh();
+    void nameForScreenReaders();
 
     std::optional<KeyCombo> m_combo;
     ConflictCheck m_conflict;
@@ -73,4 +77,5 @@ private:
     QPushButton *m_button;
     QPushButton *m_clear;
     QLabel *m_note;
+    QString m_purpose;
 };

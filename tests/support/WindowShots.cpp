@@ -1,5 +1,6 @@
-// Saves PNGs of the help window, the paste-permission window and the settings window's
-// tabs as they look on this X display: snipwell_window_shots OUT_FOLDER [SUFFIX]. The
+// Saves PNGs of the help window, the paste-permission window, the settings window's tabs,
+// the island and the Library (also in a dark palette and with large text) as they look on
+// this X display: snipwell_window_shots OUT_FOLDER [SUFFIX]. The
 // permission and the autostart entry are faked, so every layout shows whatever the display
 // offers. For the screenshots script; run it on a private X server.
 #include "platform/Services.h"
@@ -8,6 +9,7 @@
 #include "island/IslandModel.h"
 #include "island/IslandPanel.h"
 #include "island/IslandView.h"
+#include "library/LibraryWindow.h"
 #include "platform/fake/FakeKeyPoster.h"
 #include "platform/fake/FakeLoginItem.h"
 #include "platform/linux/XkbKeyboardLayout.h"
@@ -22,6 +24,7 @@
 #include "store/Store.h"
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,6 +33,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -105,6 +109,58 @@ bool saveIsland(const QString &path)
     panel.setOpenHeight(view->contentHeight() + IslandPanel::bottomInset);
     panel.setExpanded(true, false);
     return save(panel, path);
+}
+
+// The Library with a short history and its second clip selected, in whatever palette and
+// font the application has now.
+bool saveLibrary(const QString &path)
+{
+    QTemporaryDir folder;
+    Result<std::unique_ptr<Store>> opened = Store::open(folder.path(), 5000);
+    if (!opened) {
+        std::fprintf(stderr, "library: %s\n", qPrintable(opened.error().text));
+        return false;
+    }
+    Store &store = *opened.value();
+    QDateTime time = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    QString selected;
+    for (const QString &text : {u"ssh deploy@staging.example.org"_qs, u"https://example.org/docs/getting-started"_qs,
+                                u"Meeting notes: ship the beta on Friday, then plan the launch post"_qs}) {
+        time = time.addSecs(600);
+        const auto added = store.add(Clip::make(Clip::Kind::text, text, std::nullopt, std::nullopt, std::nullopt,
+                                                u"org.example.Editor"_qs, u"Text Editor"_qs, false, time),
+                                     std::nullopt);
+        if (added && text.startsWith(u"https"))
+            selected = added.value().clip.id;
+    }
+    LibraryWindow library(store, {});
+    library.show();
+    library.model().setSelection({selected});
+    const bool saved = save(*library.window(), path);
+    library.hide();
+    return saved;
+}
+
+// The island, the Library and the settings window with the desktop's text half as large
+// again, as the large-text setting of desktops gives it.
+bool saveLargeText(const std::function<QString(const QString &)> &file, SettingsModel &settingsModel)
+{
+    const QFont saved = QApplication::font();
+    QFont large = saved;
+    large.setPointSizeF(saved.pointSizeF() * 1.5);
+    QApplication::setFont(large);
+    bool ok = saveIsland(file(u"island-large-text"_qs));
+    ok = saveLibrary(file(u"library-large-text"_qs)) && ok;
+    {
+        SettingsWindow settings(settingsModel);
+        settings.show();
+        ok = save(*settings.window(), file(u"settings-general-large-text"_qs)) && ok;
+        settings.window()->tabs()->setCurrentIndex(1);
+        ok = save(*settings.window(), file(u"settings-privacy-large-text"_qs)) && ok;
+        settings.window()->hide();
+    }
+    QApplication::setFont(saved);
+    return ok;
 }
 
 } // namespace
@@ -207,6 +263,8 @@ int main(int argc, char **argv)
     }
 
     saved = saveIsland(file(u"island-light"_qs)) && saved;
+    saved = saveLibrary(file(u"library-light"_qs)) && saved;
+    saved = saveLargeText(file, settingsModel) && saved;
 
     // The same windows in a dark palette, as dark desktop themes give them.
     app.setPalette(darkPalette());
@@ -229,6 +287,14 @@ int main(int argc, char **argv)
         saved = save(*settings.window(), file(u"settings-general-dark"_qs)) && saved;
         settings.window()->tabs()->setCurrentIndex(1);
         saved = save(*settings.window(), file(u"settings-privacy-dark"_qs)) && saved;
+        // The red notes, readable on the dark window too.
+        settings.window()->tabs()->setCurrentIndex(0);
+        settingsModel.chooseQuickPaste(QuickPasteModifiers::controlOption);
+        login.failNextChange(u"Permission denied"_qs);
+        settingsModel.setLaunchAtLogin(true);
+        emit settingsModel.changed();
+        saved = save(*settings.window(), file(u"settings-refusals-dark"_qs)) && saved;
     }
+    saved = saveLibrary(file(u"library-dark"_qs)) && saved;
     return saved ? 0 : 1;
 }
