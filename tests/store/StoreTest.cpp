@@ -318,15 +318,9 @@ TEST(StorePrivacy, theHistoryIsForTheUserAlone)
     EXPECT_EQ(fileMode(data + u"/snipwell.sqlite"), 0600u);
     EXPECT_EQ(fileMode(data + u"/blobs/" + *added.value().clip.imageFile), 0600u);
 
-    Result<std::unique_ptr<Database>> raw = Database::open(data + u"/snipwell.sqlite", 5000);
-    ASSERT_TRUE(raw.ok());
-    unsigned journalMode = 0;
-    ASSERT_TRUE(raw.value()->write<void>([&](Connection &connection) -> Result<void> {
-        const Result<void> changed = connection.execute(QStringLiteral("UPDATE clip SET pinned = 1"));
-        journalMode = fileMode(data + u"/snipwell.sqlite-journal");
-        return changed;
-    }).ok());
-    EXPECT_EQ(journalMode, 0600u) << "the journal holds clip contents while a write runs";
+    // The write-ahead log holds clip contents until they are copied into the file.
+    EXPECT_EQ(fileMode(data + u"/snipwell.sqlite-wal"), 0600u);
+    EXPECT_EQ(fileMode(data + u"/snipwell.sqlite-shm"), 0600u);
 }
 
 // Guards against: removing many selected clips one transaction at a time, so that views
