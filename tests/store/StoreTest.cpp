@@ -126,6 +126,31 @@ TEST_F(StoreOperations, setMaxClipsFloorsAtOneAndTrimsAtOnce)
     EXPECT_EQ(store().excess(5).value(), 0);
 }
 
+// Guards against: "no limit" read as a limit of one (or of nothing), or any other negative
+// taken for it.
+TEST_F(StoreOperations, noLimitKeepsEveryClipAndOtherNegativesKeepOne)
+{
+    reopen(Store::noLimit);
+    for (int i = 0; i < 3; ++i)
+        addText(u"clip " + QString::number(i));
+    EXPECT_EQ(store().count().value(), 3) << "adding trims nothing";
+    EXPECT_EQ(store().excess(Store::noLimit).value(), 0);
+    EXPECT_EQ(store().excess(1).value(), 2);
+
+    reopen(2);
+    Result<QList<Clip>> removed = store().setMaxClips(Store::noLimit);
+    ASSERT_TRUE(removed.ok());
+    EXPECT_TRUE(removed.value().isEmpty());
+    EXPECT_EQ(store().maxClips(), Store::noLimit);
+    addText(QStringLiteral("clip 3"));
+    EXPECT_EQ(store().count().value(), 4);
+
+    removed = store().setMaxClips(-2);
+    ASSERT_TRUE(removed.ok());
+    EXPECT_EQ(store().maxClips(), 1);
+    EXPECT_EQ(texts(store().recent(10)), QStringList{u"clip 3"_qs});
+}
+
 TEST_F(StoreOperations, unpinningAVeryOldClipWhenFullRemovesIt)
 {
     reopen(2);
