@@ -95,6 +95,15 @@ QString BenchCorpus::searchWords()
     return vocabulary[120].left(4) + u' ' + vocabulary[400].left(4);
 }
 
+QByteArray BenchCorpus::tinyPng()
+{
+    static const char bytes[] = "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01"
+                                "\x00\x00\x00\x01\x08\x02\x00\x00\x00\x90\x77\x53\xde\x00\x00\x00\x0c\x49\x44\x41"
+                                "\x54\x78\x9c\x63\xf8\xdf\xc0\x00\x00\x04\x01\x01\x80\xc5\x2a\x18\x5d\x00\x00\x00"
+                                "\x00\x49\x45\x4e\x44\xae\x42\x60\x82";
+    return QByteArray(bytes, sizeof bytes - 1);
+}
+
 Result<void> BenchCorpus::fill(const QString &folder, int count, quint32 seed,
                                const std::function<void(Clip &, int index)> &adjust)
 {

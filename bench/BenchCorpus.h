@@ -28,6 +28,9 @@ public:
     // Two word starts that occur in the corpus, for searches.
     static QString searchWords();
 
+    // A valid one-pixel PNG file, for image clips whose pixels no figure reads.
+    static QByteArray tinyPng();
+
 private:
     QString words(int minimumLength);
     int between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }

@@ -421,7 +421,7 @@ void AppDelegate::clearHistory()
 bool AppDelegate::setRetention(int limit)
 {
     // A limit below one keeps one clip: the question counts what really goes.
-    const int applied = std::max(1, limit);
+    const int applied = limit == Store::noLimit ? limit : std::max(1, limit);
     const Result<int> excess = m_store->excess(applied);
     const int removing = excess ? excess.value() : 0;
     if (removing > 0) {
@@ -439,7 +439,8 @@ bool AppDelegate::setRetention(int limit)
     Prefs::setValue(PrefKey::retentionLimit, limit);
     if (const Result<QList<Clip>> trimmed = m_store->setMaxClips(applied); trimmed) {
         m_store->removeFiles(trimmed.value());
-        Log::write(u"keeping the last " + QString::number(limit) + u" clips");
+        Log::write(limit == Store::noLimit ? u"keeping every clip"_qs
+                                           : u"keeping the last " + QString::number(limit) + u" clips");
     } else {
         Log::write(u"retention failed: " + trimmed.error().text);
     }

@@ -124,6 +124,8 @@ int retentionLimit()
     case 1000:
     case 10000:
     case 25000:
+    case 100000:
+    case -1: // no limit
         return limit;
     default:
         return 5000;

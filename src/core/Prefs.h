@@ -40,7 +40,7 @@ inline const QString pasteKeys = QStringLiteral("pasteKeys");
 // cached here: every read asks the store, every write goes straight to the file.
 namespace Prefs {
 
-// 1000, 5000, 10000 or 25000; anything else (absent included) reads as 5000.
+// 1000, 5000, 10000, 25000, 100000 or -1 (no limit); anything else (absent included) reads as 5000.
 int retentionLimit();
 
 // Default true: absent or not a boolean reads as true.

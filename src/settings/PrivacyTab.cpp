@@ -6,6 +6,7 @@
 #include "SettingsForm.h"
 #include "SettingsModel.h"
 #include "core/Prefs.h"
+#include "store/Store.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,12 +28,14 @@ constexpr int visibleRows = 5;
 
 const QList<int> &PrivacyTab::retentionChoices()
 {
-    static const QList<int> choices = {1000, 5000, 10000, 25000};
+    static const QList<int> choices = {1000, 5000, 10000, 25000, 100000, Store::noLimit};
     return choices;
 }
 
 QString PrivacyTab::retentionLabel(int limit)
 {
+    if (limit == Store::noLimit)
+        return tr("No limit");
     const QString number = QLocale().toString(limit);
     return limit == defaultRetention ? tr("%1 clips (default)").arg(number) : tr("%1 clips").arg(number);
 }

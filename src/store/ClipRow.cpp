@@ -42,6 +42,21 @@ void noteSkipped(const QString &id, const Error &error)
     Log::write(u"skipped clip " + name + u": " + error.text);
 }
 
+// The columns a clip is read from, by their place in columnNames.
+enum Column {
+    id, kind, text, rtf, imageFile, imageWidth, imageHeight, sourceBundleID, sourceName, createdAt, lastUsedAt,
+    pinned, hash, isScreenshot, ocrText, shortcut, title, aiTerms, fromMCP, sourceDetail, project, html,
+};
+
+// Matched to a statement's columns by name once per compiled statement (Statement::columns),
+// so any SELECT list works, in any order.
+constexpr const char *columnNames[] = {
+    "id", "kind", "text", "rtf", "imageFile", "imageWidth", "imageHeight", "sourceBundleID", "sourceName",
+    "createdAt", "lastUsedAt", "pinned", "hash", "isScreenshot", "ocrText", "shortcut", "title", "aiTerms",
+    "fromMCP", "sourceDetail", "project", "html",
+};
+static_assert(std::size(columnNames) == html + 1);
+
 } // namespace
 
 namespace ClipRow {
@@ -82,47 +97,49 @@ std::optional<QDateTime> parseDate(const QString &text)
 
 Result<Clip> read(const Statement &row)
 {
-    for (const char *required : {"id", "kind", "createdAt", "lastUsedAt", "pinned", "hash", "isScreenshot", "fromMCP"}) {
-        if (row.isNull(required))
-            return decodingError(u"column " + QString::fromLatin1(required) + u" is missing or NULL");
+    const std::span<const int> at = row.columns(columnNames);
+    for (const Column required : {id, kind, createdAt, lastUsedAt, pinned, hash, isScreenshot, fromMCP}) {
+        if (row.isNullAt(at[required]))
+            return decodingError(u"column " + QString::fromLatin1(columnNames[required]) + u" is missing or NULL");
     }
-    const QString kindText = row.text("kind");
-    const std::optional<Clip::Kind> kind = Clip::kindFromText(kindText);
-    if (!kind)
+    const QString kindText = row.textAt(at[kind]);
+    const std::optional<Clip::Kind> clipKind = Clip::kindFromText(kindText);
+    if (!clipKind)
         return decodingError(u"unknown kind \"" + kindText + u'"');
-    const std::optional<QDateTime> createdAt = parseDate(row.text("createdAt"));
-    const std::optional<QDateTime> lastUsedAt = parseDate(row.text("lastUsedAt"));
-    if (!createdAt || !lastUsedAt)
+    const std::optional<QDateTime> created = parseDate(row.textAt(at[createdAt]));
+    const std::optional<QDateTime> lastUsed = parseDate(row.textAt(at[lastUsedAt]));
+    if (!created || !lastUsed)
         return decodingError(QStringLiteral("malformed date"));
 
-    const auto optionalInt = [&row](const char *column) -> std::optional<int> {
-        const std::optional<qint64> value = row.optionalInteger(column);
+    const auto optionalInt = [&](Column column) -> std::optional<int> {
+        const std::optional<qint64> value = row.optionalIntegerAt(at[column]);
         return value ? std::optional<int>(int(*value)) : std::nullopt;
     };
+    const auto optionalText = [&](Column column) { return row.optionalTextAt(at[column]); };
 
     Clip clip;
-    clip.id = row.text("id");
-    clip.kind = *kind;
-    clip.text = row.optionalText("text");
-    clip.rtf = row.optionalBlob("rtf");
-    clip.imageFile = row.optionalText("imageFile");
-    clip.imageWidth = optionalInt("imageWidth");
-    clip.imageHeight = optionalInt("imageHeight");
-    clip.sourceBundleID = row.optionalText("sourceBundleID");
-    clip.sourceName = row.optionalText("sourceName");
-    clip.createdAt = *createdAt;
-    clip.lastUsedAt = *lastUsedAt;
-    clip.pinned = row.integer("pinned") != 0;
-    clip.hash = row.text("hash");
-    clip.isScreenshot = row.integer("isScreenshot") != 0;
-    clip.ocrText = row.optionalText("ocrText");
-    clip.shortcut = row.optionalText("shortcut");
-    clip.title = row.optionalText("title");
-    clip.aiTerms = row.optionalText("aiTerms");
-    clip.fromMCP = row.integer("fromMCP") != 0;
-    clip.sourceDetail = row.optionalText("sourceDetail");
-    clip.project = row.optionalText("project");
-    clip.html = row.optionalText("html");
+    clip.id = row.textAt(at[id]);
+    clip.kind = *clipKind;
+    clip.text = optionalText(text);
+    clip.rtf = row.optionalBlobAt(at[rtf]);
+    clip.imageFile = optionalText(imageFile);
+    clip.imageWidth = optionalInt(imageWidth);
+    clip.imageHeight = optionalInt(imageHeight);
+    clip.sourceBundleID = optionalText(sourceBundleID);
+    clip.sourceName = optionalText(sourceName);
+    clip.createdAt = *created;
+    clip.lastUsedAt = *lastUsed;
+    clip.pinned = row.integerAt(at[pinned]) != 0;
+    clip.hash = row.textAt(at[hash]);
+    clip.isScreenshot = row.integerAt(at[isScreenshot]) != 0;
+    clip.ocrText = optionalText(ocrText);
+    clip.shortcut = optionalText(shortcut);
+    clip.title = optionalText(title);
+    clip.aiTerms = optionalText(aiTerms);
+    clip.fromMCP = row.integerAt(at[fromMCP]) != 0;
+    clip.sourceDetail = optionalText(sourceDetail);
+    clip.project = optionalText(project);
+    clip.html = optionalText(html);
     return clip;
 }
 
@@ -137,7 +154,7 @@ Result<QList<Clip>> readAll(Statement &statement)
             return clips;
         Result<Clip> clip = read(statement);
         if (!clip) {
-            noteSkipped(statement.text("id"), clip.error());
+            noteSkipped(statement.textAt(statement.columns(columnNames)[id]), clip.error());
             continue;
         }
         clips.append(std::move(clip).value());

@@ -11,6 +11,25 @@ Error errorOf(sqlite3 *db)
 
 const QString ledgerTable = QStringLiteral("migration_ledger");
 
+// Puts the connection's file in WAL mode with full syncs.
+// Another process using a rollback-journal file at that moment keeps it in that mode (it
+// still works) until a later open finds it alone.
+Result<void> switchToWriteAheadLog(sqlite3 *db)
+{
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode = WAL", -1, &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return errorOf(db);
+    }
+    const int stepped = sqlite3_step(stmt);
+    sqlite3_finalize(stmt);
+    if (stepped != SQLITE_ROW && stepped != SQLITE_BUSY && stepped != SQLITE_LOCKED)
+        return errorOf(db);
+    if (sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return errorOf(db);
+    return {};
+}
+
 } // namespace
 
 Result<Statement> StatementCache::statement(sqlite3 *db, const QString &sql)
@@ -95,6 +114,15 @@ Result<std::unique_ptr<Database>> Database::open(const QString &path, int busyTi
     // 2 MiB: searches that meet long clips walk their overflow pages, and with the small
     // cache every such search went back to the file.
     sqlite3_exec(db, "PRAGMA cache_size = -8192", nullptr, nullptr, nullptr);
+    // Write-ahead logging: readers (the Library, another process's search) never hold up a
+    // capture, and a commit appends to the log with one sync instead of syncing a journal
+    // and the file. FULL syncs the log at every commit, so a copy once saved survives a
+    // power loss. The mode is kept in the file: one made with a rollback journal switches
+    // here, the first time it is opened while no other connection is using it.
+    if (Result<void> switched = switchToWriteAheadLog(db); !switched) {
+        sqlite3_close_v2(db);
+        return switched.error();
+    }
     return std::unique_ptr<Database>(new Database(db));
 }
 

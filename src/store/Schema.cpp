@@ -117,6 +117,16 @@ Result<void> v7(Connection &connection)
     return connection.execute(QStringLiteral("ALTER TABLE clip ADD COLUMN html TEXT;"));
 }
 
+// The scans for pending work at start-up: images whose text is still to be read, and clips
+// with shortcuts. Without these the planner walked the whole history for each (the unique
+// shortcut index holds every row, NULLs included, so it takes a table scan instead).
+Result<void> v10(Connection &connection)
+{
+    return connection.execute(QStringLiteral(
+        "CREATE INDEX clip_unread_image ON clip(lastUsedAt) WHERE kind = 'image' AND ocrText IS NULL;\n"
+        "CREATE INDEX clip_with_shortcut ON clip(shortcut) WHERE shortcut IS NOT NULL;"));
+}
+
 } // namespace
 
 namespace Schema {
@@ -126,7 +136,7 @@ QList<Migration> migrations()
     return {
         {QStringLiteral("v1"), v1}, {QStringLiteral("v2"), v2}, {QStringLiteral("v3"), v3},
         {QStringLiteral("v4"), v4}, {QStringLiteral("v5"), v5}, {QStringLiteral("v6"), v6},
-        {QStringLiteral("v7"), v7},
+        {QStringLiteral("v7"), v7}, {QStringLiteral("v10"), v10},
     };
 }
 

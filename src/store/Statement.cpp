@@ -104,56 +104,61 @@ int Statement::columnIndex(const char *column) const
     return m_prepared->columns.value(QByteArray::fromRawData(column, qsizetype(strlen(column))), -1);
 }
 
-bool Statement::isNull(const char *column) const
+std::span<const int> Statement::columns(std::span<const char *const> names) const
 {
-    const int index = columnIndex(column);
-    return index < 0 || sqlite3_column_type(m_stmt, index) == SQLITE_NULL;
+    std::vector<PreparedStatement::Layout> &layouts = m_prepared->layouts;
+    for (const PreparedStatement::Layout &layout : layouts) {
+        if (layout.names == names.data())
+            return layout.positions;
+    }
+    std::vector<int> positions;
+    positions.reserve(names.size());
+    for (const char *name : names)
+        positions.push_back(columnIndex(name));
+    // Growing the list moves the position vectors, not their storage: spans handed out
+    // earlier stay valid.
+    layouts.push_back({names.data(), std::move(positions)});
+    return layouts.back().positions;
 }
 
-qint64 Statement::integer(const char *column) const
+bool Statement::isNullAt(int column) const
 {
-    const int index = columnIndex(column);
-    return index < 0 ? 0 : sqlite3_column_int64(m_stmt, index);
+    return column < 0 || sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
 }
 
-std::optional<qint64> Statement::optionalInteger(const char *column) const
+qint64 Statement::integerAt(int column) const
 {
-    if (isNull(column))
+    return column < 0 ? 0 : sqlite3_column_int64(m_stmt, column);
+}
+
+std::optional<qint64> Statement::optionalIntegerAt(int column) const
+{
+    if (isNullAt(column))
         return std::nullopt;
-    return integer(column);
+    return integerAt(column);
 }
 
-QString Statement::text(const char *column) const
+QString Statement::textAt(int column) const
 {
-    const int index = columnIndex(column);
-    return index < 0 ? QString() : textAt(index);
+    if (column < 0)
+        return {};
+    const auto *utf8 = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+    return QString::fromUtf8(utf8, sqlite3_column_bytes(m_stmt, column));
 }
 
-std::optional<QString> Statement::optionalText(const char *column) const
+std::optional<QString> Statement::optionalTextAt(int column) const
 {
-    if (isNull(column))
+    if (isNullAt(column))
         return std::nullopt;
-    return text(column);
+    return textAt(column);
 }
 
-std::optional<QByteArray> Statement::optionalBlob(const char *column) const
+std::optional<QByteArray> Statement::optionalBlobAt(int column) const
 {
-    if (isNull(column))
+    if (isNullAt(column))
         return std::nullopt;
-    const int index = columnIndex(column);
-    const auto *bytes = static_cast<const char *>(sqlite3_column_blob(m_stmt, index));
-    return QByteArray(bytes, sqlite3_column_bytes(m_stmt, index));
-}
-
-qint64 Statement::integerAt(int index) const
-{
-    return sqlite3_column_int64(m_stmt, index);
-}
-
-QString Statement::textAt(int index) const
-{
-    const auto *utf8 = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, index));
-    return QString::fromUtf8(utf8, sqlite3_column_bytes(m_stmt, index));
+    const auto *bytes = static_cast<const char *>(sqlite3_column_blob(m_stmt, column));
+    return QByteArray(bytes, sqlite3_column_bytes(m_stmt, column));
 }
 
 Error Statement::lastError() const

@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -20,13 +22,22 @@ struct PreparedStatement {
     PreparedStatement(const PreparedStatement &) = delete;
     PreparedStatement &operator=(const PreparedStatement &) = delete;
 
+    // The positions of a table of column names, resolved once for this statement.
+    struct Layout {
+        const char *const *names;
+        std::vector<int> positions;
+    };
+
     sqlite3_stmt *const stmt;
     QHash<QByteArray, int> columns;
+    // Few entries: one per row reader that has read this statement.
+    std::vector<Layout> layouts;
     bool lent = false; // in use by a Statement right now
 };
 
 // One use of a prepared statement: parameters are bound by position (1-based) and columns of
-// the current row read by name. Going out of scope resets the statement for its next use.
+// the current row read by position (0-based) or by name. Going out of scope resets the
+// statement for its next use.
 class Statement {
 public:
     Statement(sqlite3 *db, std::shared_ptr<PreparedStatement> prepared);
@@ -68,17 +79,28 @@ public:
     // Runs the statement to its end, handing each row to the visitor.
     Result<void> forEachRow(const std::function<void(const Statement &row)> &visit);
 
-    // Columns of the current row, by name. A column the statement does not have reads as NULL.
-    bool isNull(const char *column) const;
-    qint64 integer(const char *column) const;
-    std::optional<qint64> optionalInteger(const char *column) const;
-    QString text(const char *column) const;
-    std::optional<QString> optionalText(const char *column) const;
-    std::optional<QByteArray> optionalBlob(const char *column) const;
+    // The positions of the named columns in this statement's rows, -1 for a column it does
+    // not have. Resolved by name once per compiled statement and kept with it, so a reader
+    // of many rows pays no name lookup per row. `names` identifies the table by its address:
+    // it must be a static array that lives as long as the program.
+    std::span<const int> columns(std::span<const char *const> names) const;
 
-    // The column by position (0-based), for single-column queries.
+    // Columns of the current row by position (0-based); a position of -1 reads as NULL.
+    bool isNullAt(int index) const;
     qint64 integerAt(int index) const;
+    std::optional<qint64> optionalIntegerAt(int index) const;
     QString textAt(int index) const;
+    std::optional<QString> optionalTextAt(int index) const;
+    std::optional<QByteArray> optionalBlobAt(int index) const;
+
+    // Columns of the current row by name, looked up on each call: for queries of a few rows.
+    // A column the statement does not have reads as NULL.
+    bool isNull(const char *column) const { return isNullAt(columnIndex(column)); }
+    qint64 integer(const char *column) const { return integerAt(columnIndex(column)); }
+    std::optional<qint64> optionalInteger(const char *column) const { return optionalIntegerAt(columnIndex(column)); }
+    QString text(const char *column) const { return textAt(columnIndex(column)); }
+    std::optional<QString> optionalText(const char *column) const { return optionalTextAt(columnIndex(column)); }
+    std::optional<QByteArray> optionalBlob(const char *column) const { return optionalBlobAt(columnIndex(column)); }
 
 private:
     int columnIndex(const char *column) const;

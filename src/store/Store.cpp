@@ -117,6 +117,8 @@ Result<QList<Clip>> Store::trim(Connection &connection)
     const int ownCap = maxClips();
     QList<Clip> removed;
     for (const auto &[group, cap] : {std::pair{ownGroup, ownCap}, std::pair{aiGroup, aiClipCap}}) {
+        if (cap == noLimit)
+            continue;
         const Result<qint64> count = connection.integer(u"SELECT COUNT(*) FROM " + group);
         if (!count)
             return count.error();
@@ -237,7 +239,7 @@ Result<QList<Clip>> Store::setMaxClips(int maximum)
 {
     {
         std::lock_guard lock(m_limitLock);
-        m_limit = maximum < 2 ? 1 : maximum;
+        m_limit = maximum == noLimit ? noLimit : std::max(1, maximum);
     }
     return m_database->write<QList<Clip>>([this](Connection &connection) { return trim(connection); });
 }
@@ -307,6 +309,8 @@ Result<int> Store::count()
 
 Result<int> Store::excess(int proposedMaximum)
 {
+    if (proposedMaximum == noLimit)
+        return 0;
     return m_database->read<int>([&](Connection &connection) -> Result<int> {
         const Result<qint64> own = connection.integer(u"SELECT COUNT(*) FROM " + ownGroup);
         if (!own)

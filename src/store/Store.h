@@ -74,6 +74,9 @@ public:
     // The most AI-saved clips kept by trimming.
     static constexpr int aiClipCap = 200;
 
+    // A limit of the user's own clips that keeps them all.
+    static constexpr int noLimit = -1;
+
     // Whether the error is another connection holding the database past the busy timeout:
     // the same operation may well succeed later.
     static bool isBusy(const Error &error);
@@ -82,7 +85,8 @@ public:
     static QString defaultDirectory();
 
     // Creates the folder and its "blobs" folder, opens "snipwell.sqlite" (busy timeout 5 s)
-    // and brings its schema up to date. Every failure comes back with its text.
+    // and brings its schema up to date. maxClips: how many of the user's own unpinned clips
+    // to keep, or noLimit. Every failure comes back with its text.
     static Result<std::unique_ptr<Store>> open(const QString &directory, int maxClips);
 
     QString blobsDirectory() const { return m_blobs; }
@@ -105,6 +109,7 @@ public:
     // on a failure, none. Unknown ids are skipped.
     Result<QList<Clip>> remove(const QStringList &ids);
     Result<QList<Clip>> clear(bool includingPinned);
+    // A maximum below one keeps one clip, except noLimit.
     Result<QList<Clip>> setMaxClips(int maximum);
     Result<void> setOCRText(const QString &id, const QString &text);
     Result<void> setAI(const QString &id, const QString &title, const QString &terms);
@@ -114,6 +119,7 @@ public:
     Result<std::optional<Clip>> clip(const QString &id);
     Result<QList<Clip>> recentOwn(int limit);
     Result<int> count();
+    // How many clips a limit of proposedMaximum (or noLimit) would remove now.
     Result<int> excess(int proposedMaximum);
     Result<QList<Clip>> pendingOCR(int limit);
     Result<QList<Clip>> pendingAI(int limit);

@@ -197,6 +197,11 @@ TEST_F(AppCommandsTest, retentionAsksOnlyWhenClipsWouldGo)
     const qsizetype questions = m_alerts.asked().size();
     EXPECT_TRUE(m_delegate->setRetention(25000));
     EXPECT_EQ(m_alerts.asked().size(), questions) << "raising the limit never asks";
+    EXPECT_TRUE(m_delegate->setRetention(Store::noLimit));
+    EXPECT_EQ(m_alerts.asked().size(), questions) << "no limit removes nothing, so it never asks";
+    EXPECT_EQ(Defaults::shared().value(PrefKey::retentionLimit).toInt(), -1);
+    EXPECT_EQ(store().maxClips(), Store::noLimit);
+    EXPECT_TRUE(logMessages().contains(u"keeping every clip"_qs));
 
     m_alerts.answerWith(0);
     EXPECT_TRUE(m_delegate->setRetention(0));

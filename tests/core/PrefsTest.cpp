@@ -55,7 +55,7 @@ protected:
 
 } // namespace
 
-TEST_F(PrefsTest, retentionLimitReadsOnlyTheFourChoices)
+TEST_F(PrefsTest, retentionLimitReadsOnlyTheOfferedChoices)
 {
     const struct {
         const char *name;
@@ -69,6 +69,9 @@ TEST_F(PrefsTest, retentionLimitReadsOnlyTheFourChoices)
         {"one_thousand", 1000, 1000},
         {"ten_thousand", 10000, 10000},
         {"twenty_five_thousand", 25000, 25000},
+        {"hundred_thousand", 100000, 100000},
+        {"no_limit", -1, -1},
+        {"other_negative", -2, 5000},
         {"text_number", QStringLiteral("25000"), 25000},
         {"fraction", 1000.5, 5000},
         {"text", QStringLiteral("many"), 5000},

@@ -9,6 +9,7 @@
 #include "settings/ShortcutRow.h"
 #include "core/Defaults.h"
 #include "core/Prefs.h"
+#include "store/Store.h"
 #include "platform/Services.h"
 #include "platform/fake/FakeKeyPoster.h"
 #include "platform/fake/FakeKeyboardLayout.h"
@@ -212,6 +213,8 @@ TEST_F(SettingsWindowTest, aPickedRetentionGoesThroughTheAppAndACancelShowsTheSt
     EXPECT_EQ(PrivacyTab::retentionLabel(1000), u"1,000 clips"_qs);
     EXPECT_EQ(PrivacyTab::retentionLabel(5000), u"5,000 clips (default)"_qs);
     EXPECT_EQ(PrivacyTab::retentionLabel(25000), u"25,000 clips"_qs);
+    EXPECT_EQ(PrivacyTab::retentionLabel(100000), u"100,000 clips"_qs);
+    EXPECT_EQ(PrivacyTab::retentionLabel(Store::noLimit), u"No limit"_qs);
     QLocale::setDefault(QLocale::c());
 
     QComboBox *picker = privacy().retentionPicker();

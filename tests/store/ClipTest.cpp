@@ -3,6 +3,7 @@
 
 #include <QCryptographicHash>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -121,4 +122,68 @@ TEST(ClipRow, datesKeepMillisecondsThroughTheStoredForm)
     for (const QString &bad : {u"2025-06-18"_qs, u"2025-13-18 09:41:07.123"_qs, u"2025-06-18T09:41:07.123"_qs,
                                u"20x5-06-18 09:41:07.123"_qs})
         EXPECT_EQ(ClipRow::parseDate(bad), std::nullopt) << qPrintable(bad);
+}
+
+// Guards against: a row reader that takes columns by their place in the table, or keeps one
+// statement's column positions for another. The table here lists its columns backwards and
+// the queries name them in yet other orders; every field must still land where it belongs.
+TEST(ClipRow, readsEveryFieldWhateverTheColumnOrder)
+{
+    QTemporaryDir folder;
+    Result<std::unique_ptr<Database>> database = Database::open(folder.path() + u"/order.sqlite", 1000);
+    ASSERT_TRUE(database.ok());
+    const QStringList tableOrder = {u"html"_qs, u"project"_qs, u"sourceDetail"_qs, u"fromMCP"_qs, u"aiTerms"_qs,
+                                    u"title"_qs, u"shortcut"_qs, u"ocrText"_qs, u"isScreenshot"_qs, u"hash"_qs,
+                                    u"pinned"_qs, u"lastUsedAt"_qs, u"createdAt"_qs, u"sourceName"_qs,
+                                    u"sourceBundleID"_qs, u"imageHeight"_qs, u"imageWidth"_qs, u"imageFile"_qs,
+                                    u"rtf"_qs, u"text"_qs, u"kind"_qs, u"id"_qs};
+    Clip clip = Clip::make(Clip::Kind::text, u"body"_qs, QByteArray("{\\rtf1 body}"), std::nullopt, QSize(7, 9),
+                           u"org.example.Editor"_qs, u"Editor"_qs, true, QDateTime(QDate(2025, 6, 18), QTime(9, 41, 7, 5), Qt::UTC));
+    clip.lastUsedAt = clip.createdAt.addSecs(60);
+    clip.pinned = true;
+    clip.ocrText = u"ocr"_qs;
+    clip.shortcut = u"Ctrl+1"_qs;
+    clip.title = u"a title"_qs;
+    clip.aiTerms = u"terms"_qs;
+    clip.fromMCP = true;
+    clip.sourceDetail = u"detail"_qs;
+    clip.project = u"shop"_qs;
+    clip.html = u"<b>body</b>"_qs;
+    const Result<void> filled = database.value()->write<void>([&](Connection &connection) -> Result<void> {
+        if (Result<void> made = connection.execute(u"CREATE TABLE clip (" + tableOrder.join(u", ") + u")"); !made)
+            return made;
+        return ClipRow::insert(connection, clip);
+    });
+    ASSERT_TRUE(filled.ok()) << qPrintable(filled.error().text);
+
+    QStringList shuffled = tableOrder;
+    std::rotate(shuffled.begin(), shuffled.begin() + 7, shuffled.end());
+    const QStringList queries = {u"SELECT * FROM clip"_qs, u"SELECT " + shuffled.join(u", ") + u" FROM clip",
+                                 u"SELECT rowid AS n, * FROM clip"_qs};
+    // Twice over, so the second round reads through positions already resolved.
+    for (int round = 0; round < 2; ++round) {
+        for (const QString &sql : queries) {
+            const Result<QList<Clip>> read = database.value()->read<QList<Clip>>([&](Connection &connection) -> Result<QList<Clip>> {
+                Result<Statement> statement = connection.prepare(sql);
+                if (!statement)
+                    return statement.error();
+                return ClipRow::readAll(statement.value());
+            });
+            ASSERT_TRUE(read.ok()) << qPrintable(read.error().text);
+            ASSERT_EQ(read.value().size(), 1) << qPrintable(sql);
+            EXPECT_EQ(read.value().first(), clip) << qPrintable(sql);
+        }
+    }
+
+    const Result<QString> partial = database.value()->read<QString>([](Connection &connection) -> Result<QString> {
+        Result<Statement> statement = connection.prepare(u"SELECT id, kind, hash FROM clip"_qs);
+        if (!statement)
+            return statement.error();
+        if (const Result<bool> row = statement.value().step(); !row || !row.value())
+            return Error{u"no row"_qs};
+        const Result<Clip> decoded = ClipRow::read(statement.value());
+        return decoded ? u"decoded"_qs : decoded.error().text;
+    });
+    ASSERT_TRUE(partial.ok());
+    EXPECT_EQ(partial.value(), u"decoding error: column createdAt is missing or NULL");
 }

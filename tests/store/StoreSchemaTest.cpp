@@ -8,6 +8,8 @@
 
 #include <QFile>
 
+#include <sqlite3.h>
+
 namespace {
 
 std::unique_ptr<Database> openRaw(const QString &folder)
@@ -28,6 +30,20 @@ QStringList appliedSteps(Database &database)
     });
     EXPECT_TRUE(read.ok());
     return steps;
+}
+
+// Runs one pragma on the file through a connection of its own and returns its answer.
+QString pragma(const QString &path, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    EXPECT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    sqlite3_stmt *stmt = nullptr;
+    QString answer;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+        answer = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return answer;
 }
 
 } // namespace
@@ -59,7 +75,7 @@ TEST(StoreSchema, olderDatabaseGetsOnlyTheMissingStepsAndKeepsItsRows)
     ASSERT_TRUE(opened.ok()) << qPrintable(opened.error().text);
     Store &store = *opened.value();
     EXPECT_EQ(appliedSteps(*openRaw(folder.path())),
-              (QStringList{u"v1"_qs, u"v2"_qs, u"v3"_qs, u"v4"_qs, u"v5"_qs, u"v6"_qs, u"v7"_qs}));
+              (QStringList{u"v1"_qs, u"v2"_qs, u"v3"_qs, u"v4"_qs, u"v5"_qs, u"v6"_qs, u"v7"_qs, u"v10"_qs}));
 
     const Clip a = *store.clip(QStringLiteral("A")).value();
     EXPECT_EQ(a.text, u"old words"_qs);
@@ -81,6 +97,35 @@ TEST(StoreSchema, olderDatabaseGetsOnlyTheMissingStepsAndKeepsItsRows)
 
 // Guards against: a history from before HTML was kept failing to open or losing its rich
 // text, and HTML not coming back as stored.
+// Guards against: a history made with a rollback journal staying on it (every commit syncing
+// twice, readers holding up captures), or losing its rows on the switch.
+TEST(StoreSchema, aRollbackJournalHistorySwitchesToTheWriteAheadLogInPlace)
+{
+    QTemporaryDir folder;
+    const QString path = folder.path() + u"/snipwell.sqlite";
+    {
+        Result<std::unique_ptr<Store>> made = Store::open(folder.path(), 100);
+        ASSERT_TRUE(made.ok());
+        const Clip clip = Clip::make(Clip::Kind::text, u"kept across the switch"_qs, std::nullopt, std::nullopt,
+                                     std::nullopt, std::nullopt, std::nullopt, false, QDateTime::currentDateTimeUtc());
+        ASSERT_TRUE(made.value()->add(clip, std::nullopt).ok());
+    }
+    ASSERT_EQ(pragma(path, "PRAGMA journal_mode = DELETE"), u"delete");
+    ASSERT_FALSE(QFile::exists(path + u"-wal"));
+
+    Result<std::unique_ptr<Store>> opened = Store::open(folder.path(), 100);
+    ASSERT_TRUE(opened.ok()) << qPrintable(opened.error().text);
+    EXPECT_EQ(pragma(path, "PRAGMA journal_mode"), u"wal");
+    const Result<QList<Clip>> kept = opened.value()->recent(5);
+    ASSERT_TRUE(kept.ok());
+    ASSERT_EQ(kept.value().size(), 1);
+    EXPECT_EQ(kept.value().first().text, u"kept across the switch");
+    const Clip later = Clip::make(Clip::Kind::text, u"written to the log"_qs, std::nullopt, std::nullopt,
+                                  std::nullopt, std::nullopt, std::nullopt, false, QDateTime::currentDateTimeUtc());
+    ASSERT_TRUE(opened.value()->add(later, std::nullopt).ok());
+    EXPECT_TRUE(QFile::exists(path + u"-wal"));
+}
+
 TEST(StoreSchema, historiesWithoutHtmlGainTheColumnAndKeepTheirRows)
 {
     QTemporaryDir folder;

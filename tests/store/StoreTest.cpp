@@ -126,6 +126,31 @@ TEST_F(StoreOperations, setMaxClipsFloorsAtOneAndTrimsAtOnce)
     EXPECT_EQ(store().excess(5).value(), 0);
 }
 
+// Guards against: "no limit" read as a limit of one (or of nothing), or any other negative
+// taken for it.
+TEST_F(StoreOperations, noLimitKeepsEveryClipAndOtherNegativesKeepOne)
+{
+    reopen(Store::noLimit);
+    for (int i = 0; i < 3; ++i)
+        addText(u"clip " + QString::number(i));
+    EXPECT_EQ(store().count().value(), 3) << "adding trims nothing";
+    EXPECT_EQ(store().excess(Store::noLimit).value(), 0);
+    EXPECT_EQ(store().excess(1).value(), 2);
+
+    reopen(2);
+    Result<QList<Clip>> removed = store().setMaxClips(Store::noLimit);
+    ASSERT_TRUE(removed.ok());
+    EXPECT_TRUE(removed.value().isEmpty());
+    EXPECT_EQ(store().maxClips(), Store::noLimit);
+    addText(QStringLiteral("clip 3"));
+    EXPECT_EQ(store().count().value(), 4);
+
+    removed = store().setMaxClips(-2);
+    ASSERT_TRUE(removed.ok());
+    EXPECT_EQ(store().maxClips(), 1);
+    EXPECT_EQ(texts(store().recent(10)), QStringList{u"clip 3"_qs});
+}
+
 TEST_F(StoreOperations, unpinningAVeryOldClipWhenFullRemovesIt)
 {
     reopen(2);
@@ -318,15 +343,9 @@ TEST(StorePrivacy, theHistoryIsForTheUserAlone)
     EXPECT_EQ(fileMode(data + u"/snipwell.sqlite"), 0600u);
     EXPECT_EQ(fileMode(data + u"/blobs/" + *added.value().clip.imageFile), 0600u);
 
-    Result<std::unique_ptr<Database>> raw = Database::open(data + u"/snipwell.sqlite", 5000);
-    ASSERT_TRUE(raw.ok());
-    unsigned journalMode = 0;
-    ASSERT_TRUE(raw.value()->write<void>([&](Connection &connection) -> Result<void> {
-        const Result<void> changed = connection.execute(QStringLiteral("UPDATE clip SET pinned = 1"));
-        journalMode = fileMode(data + u"/snipwell.sqlite-journal");
-        return changed;
-    }).ok());
-    EXPECT_EQ(journalMode, 0600u) << "the journal holds clip contents while a write runs";
+    // The write-ahead log holds clip contents until they are copied into the file.
+    EXPECT_EQ(fileMode(data + u"/snipwell.sqlite-wal"), 0600u);
+    EXPECT_EQ(fileMode(data + u"/snipwell.sqlite-shm"), 0600u);
 }
 
 // Guards against: removing many selected clips one transaction at a time, so that views
