@@ -1,6 +1,8 @@
 // island_figures: how fast the island opens and follows typing over a history of 25,000
-// clips (four 4K screenshots among the latest), and what it costs in memory. Prints figures;
-// asserts nothing. Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
+// clips (or as many as the first argument says; four 4K screenshots among the latest), what
+// a capture's commit costs with the island open and closed, and what it costs in memory.
+// Prints figures; asserts nothing. Runs on Qt's offscreen platform unless QT_QPA_PLATFORM
+// says otherwise.
 #include "BenchCorpus.h"
 #include "capture/Monitor.h"
 #include "island/Island.h"
@@ -74,7 +76,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir folder;
-    constexpr int clips = 25000;
+    const int clips = argc > 1 ? QByteArray(argv[1]).toInt() : 25000;
     if (const Result<void> filled = BenchCorpus::fill(folder.path(), clips); !filled) {
         std::fprintf(stderr, "fill failed: %s\n", qPrintable(filled.error().text));
         return 1;
@@ -154,7 +156,34 @@ int main(int argc, char **argv)
         const QByteArray label = "  after typing \"" + typed.left(i + 1).toUtf8() + '"';
         report(label.constData(), byLength[i]);
     }
-    island.close();
+    // A capture's commit and whatever the island then does until the event loop is idle.
+    BenchCorpus corpus(7);
+    field->clear();
+    for (const bool open : {true, false}) {
+        if (!open)
+            island.close();
+        QCoreApplication::processEvents();
+        QList<double> captures;
+        for (int i = 0; i < 30; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            (void)store->add(corpus.clip(QDateTime::currentDateTimeUtc()), std::nullopt);
+            QCoreApplication::processEvents();
+            if (open)
+                (void)island.view()->list()->viewport()->grab();
+            captures.append(elapsedMs(timer));
+        }
+        report(open ? "capture commit + island's work, open" : "capture commit + island's work, closed", captures);
+    }
+    QList<double> bare;
+    for (int i = 0; i < 30; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        (void)store->add(corpus.clip(QDateTime::currentDateTimeUtc()), std::nullopt);
+        bare.append(elapsedMs(timer));
+        QCoreApplication::processEvents();
+    }
+    report("  the commit alone", bare);
     platform::install({});
     return 0;
 }

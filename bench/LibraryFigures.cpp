@@ -1,9 +1,10 @@
-// Figures for the Library window over a history of 25,000 clips whose latest 1,000 hold 300
-// images: opening it the first time and again, a keystroke in the search field, scrolling
-// through the list while thumbnails decode, a store write while it is open, a 20 MB text in
-// the detail, and the process's memory. Each time is the work on the main thread up to a
-// drawn frame (the window or list rendered). Runs offscreen.
-// Run from the release build: build/release/bench/library_figures
+// Figures for the Library window over a history of 25,000 clips (or as many as the first
+// argument says) whose latest 1,000 hold 300 images: opening it the first time and again, a
+// keystroke in the search field (a one-letter search too), scrolling through the whole list
+// while thumbnails decode, End, a store write while it is open, a capture's commit with the
+// window hidden and shown, a 20 MB text in the detail, and the process's memory. Each time is
+// the work on the main thread up to a drawn frame (the window or list rendered). Runs offscreen.
+// Run from the release build: build/release/bench/library_figures [clips]
 #include "core/Log.h"
 #include "ui/Thumbnails.h"
 #include "library/ClipDetail.h"
@@ -30,8 +31,8 @@
 
 namespace {
 
-constexpr int historySize = 25000;
 constexpr int listed = 1000;
+constexpr int scrollSteps = 400;
 
 QByteArray screenshotPng()
 {
@@ -90,6 +91,7 @@ int main(int argc, char **argv)
     qputenv("XDG_CONFIG_HOME", (home.path() + u"/config").toUtf8());
     qputenv("XDG_STATE_HOME", (home.path() + u"/state").toUtf8());
     QApplication app(argc, argv);
+    const int historySize = argc > 1 ? QByteArray(argv[1]).toInt() : 25000;
 
     const QString folder = home.path() + u"/data";
     // Three in ten of the latest 1,000 clips are screenshots with their own image file.
@@ -170,6 +172,17 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents();
     }
     printSpread("a keystroke in the search field, to the drawn list", keystrokes);
+    QList<double> oneLetter;
+    for (const QChar c : u"tsdmc"_qs) {
+        timer.restart();
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(search, &press);
+        list->viewport()->grab();
+        oneLetter.append(ms(timer));
+        search->clear();
+        QCoreApplication::processEvents();
+    }
+    printSpread("  a one-letter search (first keystroke), to the drawn list", oneLetter);
     QList<double> listings;
     for (const QString &word : {u"server"_qs, u"deploy"_qs, u"meeting"_qs}) {
         for (qsizetype typed = 1; typed <= word.size(); ++typed) {
@@ -182,25 +195,47 @@ int main(int argc, char **argv)
     }
     printSpread("  of which the store's listing for the same texts", listings);
 
-    // Scrolling through all rows a page at a time while the thumbnails decode off the main
-    // thread; each step is one frame.
+    // Dragging the scroll bar from the top to the bottom of the whole list in even steps
+    // while the thumbnails decode off the main thread; each step is one frame.
     QList<double> steps;
     QScrollBar *bar = list->verticalScrollBar();
-    for (int value = 0; value <= bar->maximum(); value += list->viewport()->height() / 2) {
+    const int rows = list->model()->rowCount();
+    qint64 lowest = residentKiB(), highest = lowest;
+    const int step = std::max(list->viewport()->height() / 2, bar->maximum() / scrollSteps);
+    for (int value = 0; value <= bar->maximum(); value += step) {
         bar->setValue(value);
         timer.restart();
         list->viewport()->grab();
         QCoreApplication::processEvents();
         steps.append(ms(timer));
+        lowest = std::min(lowest, residentKiB());
+        highest = std::max(highest, residentKiB());
     }
     Thumbnails::shared().waitForDecodes();
-    printSpread("scrolling 1,000 rows, thumbnails decoding", steps);
+    std::printf("the list has %d rows\n", rows);
+    printSpread("dragging the scroll bar top to bottom, thumbnails decoding", steps);
+    std::printf("  resident memory while scrolling: %lld to %lld MiB\n", qlonglong(lowest / 1024), qlonglong(highest / 1024));
     steps.clear();
-    for (int value = bar->maximum(); value >= 0; value -= list->viewport()->height() / 2) {
+    for (int value = bar->maximum(); value >= 0; value -= step) {
         bar->setValue(value);
         steps.append(frame(list->viewport()));
     }
     printSpread("scrolling back, thumbnails decoded", steps);
+    list->setFocus();
+    QList<double> ends;
+    for (int i = 0; i < 5; ++i) {
+        for (const Qt::Key key : {Qt::Key_End, Qt::Key_Home}) {
+            timer.restart();
+            QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
+            QCoreApplication::sendEvent(list, &press);
+            list->viewport()->grab();
+            if (key == Qt::Key_End)
+                ends.append(ms(timer));
+        }
+    }
+    const QModelIndex last = list->model()->index(list->model()->rowCount() - 1, 0);
+    printSpread("Ctrl+End to the oldest clip drawn", ends);
+    std::printf("  the last row: %s\n", qPrintable(last.data().toString().left(40)));
 
     QList<double> writes, deliveries;
     BenchCorpus corpus(7);
@@ -213,9 +248,37 @@ int main(int argc, char **argv)
     printSpread("a store write while open: the write and re-reads", writes);
     printSpread("  then the list and counts taken and drawn", deliveries);
 
+    // A capture's commit and whatever the views then do until the event loop is idle, with
+    // the Library shown and hidden.
+    for (const bool shown : {true, false}) {
+        if (!shown) {
+            library.hide();
+            QCoreApplication::processEvents();
+        }
+        QList<double> captures;
+        for (int i = 0; i < 20; ++i) {
+            timer.restart();
+            (void)store.add(corpus.clip(QDateTime::currentDateTimeUtc()), std::nullopt);
+            QCoreApplication::processEvents();
+            if (shown)
+                list->viewport()->grab();
+            captures.append(ms(timer));
+        }
+        printSpread(shown ? "a capture's commit and views' work, Library shown" : "a capture's commit and views' work, Library hidden",
+                    captures);
+    }
+    QList<double> bare;
+    for (int i = 0; i < 20; ++i) {
+        timer.restart();
+        (void)store.add(corpus.clip(QDateTime::currentDateTimeUtc()), std::nullopt);
+        bare.append(ms(timer));
+        QCoreApplication::processEvents();
+    }
+    printSpread("  the commit alone", bare);
+
     std::printf("\nresident memory: %lld MiB before the Library, %lld MiB after opening it and scrolling "
                 "through %d rows\nthumbnail cache: %.1f MiB held (bound %lld MiB)\n",
-                qlonglong(before / 1024), qlonglong(residentKiB() / 1024), listed,
+                qlonglong(before / 1024), qlonglong(residentKiB() / 1024), rows,
                 double(Thumbnails::shared().cachedBytes()) / (1024 * 1024),
                 qlonglong(Thumbnails::cacheBytes / (1024 * 1024)));
 

@@ -527,5 +527,5 @@ SettingsActions AppDelegate::settingsActions()
 void AppDelegate::reloadViews()
 {
     m_island->model().reload();
-    m_library->model().observe();
+    m_library->model().reload();
 }

@@ -1,6 +1,7 @@
 #include "IslandModel.h"
 
 #include "core/Log.h"
+#include "store/ClipPages.h"
 
 #include <algorithm>
 
@@ -15,12 +16,55 @@ Store::Query previews(const QString &search, int limit)
     return query;
 }
 
+// The clip as the island's rows hold it (see Store::Query::preview).
+Clip preview(Clip clip)
+{
+    auto cut = [](std::optional<QString> &text) {
+        if (text && text->size() > IslandModel::previewLength)
+            text->truncate(IslandModel::previewLength);
+    };
+    cut(clip.text);
+    cut(clip.ocrText);
+    clip.rtf.reset();
+    clip.html.reset();
+    return clip;
+}
+
 } // namespace
 
 IslandModel::IslandModel(Store &store, QObject *parent) : QObject(parent), m_store(store)
 {
-    m_observation = m_store.observe(Store::request(previews(QString(), rowCount)),
-                                    [this](const Result<QList<Clip>> &recent) { setRecent(recent); });
+    m_watch = m_store.watch([this](const ClipChange &change) { apply(change); });
+    reload();
+}
+
+void IslandModel::apply(const ClipChange &change)
+{
+    if (change.reset) {
+        reload();
+        return;
+    }
+    QList<Clip> recent = m_recent;
+    const bool full = recent.size() >= rowCount;
+    for (const ClipChange::Row &row : change.rows) {
+        const QString id = row.before ? row.before->id : row.after->id;
+        recent.removeIf([&](const Clip &clip) { return clip.id == id; });
+        if (!row.after)
+            continue;
+        const ListKey key = ListKey::of(*row.after);
+        const auto place = std::find_if(recent.begin(), recent.end(),
+                                        [&](const Clip &clip) { return key.precedes(ListKey::of(clip)); });
+        recent.insert(place, preview(*row.after));
+    }
+    // A row that left a full list makes room for one this list never held.
+    if (full && recent.size() < rowCount) {
+        reload();
+        return;
+    }
+    if (recent.size() > rowCount)
+        recent.resize(rowCount);
+    if (recent != m_recent)
+        setRecent(recent);
 }
 
 void IslandModel::setRecent(const Result<QList<Clip>> &recent)
@@ -35,7 +79,7 @@ void IslandModel::setRecent(const Result<QList<Clip>> &recent)
 
 void IslandModel::reload()
 {
-    setRecent(m_store.list(previews(QString(), rowCount)));
+    setRecent(ClipPages(m_store, Store::Query()).after(std::nullopt, rowCount));
 }
 
 std::optional<Clip> IslandModel::whole(const Clip &shown) const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/Store.h"
+#include "store/ClipPages.h"
 #include "terminal/VelvixLink.h"
 
 #include <QObject>
@@ -8,9 +8,10 @@
 // What the open island shows: the search query, its clips (the nine latest, pinned first,
 // or up to fifty matches of the query, of which nine are in view at a time), the keyboard
 // selection, the paste queue's length and the terminal agents a clip may be sent to. Plain
-// state with signals, no window. The nine latest come from an observation of the store,
-// which delivers after every commit of this process; the app asks for them again after
-// another process changed the history.
+// state with signals, no window. The nine latest are read once and then kept by the store's
+// change descriptions (a clip added, moved or removed moves just that row; only a row
+// leaving a full list reads the list again); the app asks for them again after another
+// process changed the history.
 //
 // The clips are previews: a text (and text read in an image) holds at most previewLength
 // characters and no rich text, so a clip of megabytes costs the island no more than a
@@ -21,9 +22,9 @@ class IslandModel : public QObject {
 public:
     static constexpr int rowCount = 9;
     static constexpr int searchLimit = 50;
-    static constexpr int previewLength = 2000;
+    static constexpr int previewLength = ClipPages::previewLength;
 
-    // Starts observing the store's nine latest clips; the first result arrives at once.
+    // Reads the store's nine latest clips and follows its changes.
     explicit IslandModel(Store &store, QObject *parent = nullptr);
 
     Store &store() const { return m_store; }
@@ -92,6 +93,7 @@ private:
     void assign(T &field, const T &value);
     void showSelection();
     void setRecent(const Result<QList<Clip>> &recent);
+    void apply(const ClipChange &change);
 
     Store &m_store;
     bool m_expanded = false;
@@ -107,5 +109,5 @@ private:
     QList<VelvixLink::Agent> m_agents;
     QString m_removed;
     QList<Clip> m_recent;
-    Observation m_observation;
+    ChangeWatch m_watch;
 };

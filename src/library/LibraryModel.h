@@ -2,25 +2,28 @@
 
 #include "FilterTag.h"
 #include "LibraryActions.h"
+#include "LibraryList.h"
 #include "store/Store.h"
 #include "terminal/VelvixLink.h"
 
 #include <QObject>
 #include <QSet>
 
-// What the Library shows: the query (sidebar choice and search text), up to 1,000 clips it
-// lists, the source apps and terminal projects with their counts, the terminal's agents and
-// the list's selection. Plain state with signals, no window. The listing is an observation
-// of the store, so the list and counts stay current after every commit of this process, also
-// while the window is hidden; the app calls observe() again after another process changed
-// the history. Main thread only.
+// What the Library shows: the query (sidebar choice and search text), the list of its clips
+// over the whole history (LibraryList), the source apps and terminal projects with their
+// counts, the terminal's agents and the list's selection. Plain state with signals, no
+// window. While shown, the list and counts follow the store's changes row by row; while
+// hidden, a change only marks them stale and the next showing reads them anew, so a capture
+// never waits for a window nobody looks at. Main thread only.
 class LibraryModel : public QObject {
     Q_OBJECT
 public:
-    // Starts observing the store; the first listing arrives at once.
+    // Hidden: nothing is read until the first setShown(true).
     explicit LibraryModel(Store &store, QObject *parent = nullptr);
 
     Store &store() const { return m_store; }
+    LibraryList &list() { return m_list; }
+    const LibraryList &list() const { return m_list; }
 
     const Store::Query &query() const { return m_query; }
     // A query different in any field lists anew (the counts, being the whole history's, stay).
@@ -29,11 +32,15 @@ public:
     FilterTag tag() const { return FilterTag::of(m_query); }
     void setTag(const FilterTag &tag);
 
-    // Lists the query's clips and reads the counts again, and keeps doing so after every
-    // write of this process. A failed listing is logged and keeps the list as it was.
-    void observe();
+    bool isShown() const { return m_shown; }
+    // Showing reads the list and counts anew when a change came while hidden.
+    void setShown(bool shown);
+    // Whether a change came while hidden that the next showing still has to read.
+    bool isStale() const { return m_stale; }
+    // The list and counts read anew (after another process changed the history): now while
+    // shown, else at the next showing.
+    void reload();
 
-    const QList<Clip> &clips() const { return m_clips; }
     // Empty when a read of the counts failed: that sidebar section is then not shown.
     const QList<Store::SourceApp> &apps() const { return m_apps; }
     const QList<Store::ProjectCount> &projects() const { return m_projects; }
@@ -47,8 +54,10 @@ public:
     // Ids of the selected clips; only ids of listed clips are kept.
     const QSet<QString> &selection() const { return m_selection; }
     void setSelection(const QSet<QString> &ids);
-    // The selected clips in list order.
+    // The selected clips whole (the rows hold previews), in list order.
     QList<Clip> selectedClips() const;
+    // The clip as stored, whole; none when it is gone.
+    std::optional<Clip> whole(const Clip &shown) const;
 
     // The text over an empty list: "Nothing here yet" without search text, else "No clips
     // match"; empty while clips are listed.
@@ -59,23 +68,27 @@ public:
 
 signals:
     void queryChanged();
+    // The rows changed (the list model said which).
     void clipsChanged();
     void countsChanged();
     void terminalChanged();
     void selectionChanged();
 
 private:
-    void take(const QList<Clip> &clips);
+    void apply(const ClipChange &change);
+    void countChange(const ClipChange &change);
     void readCounts();
+    void keepListedSelection();
 
     Store &m_store;
     Store::Query m_query;
-    QList<Clip> m_clips;
+    LibraryList m_list;
     QList<Store::SourceApp> m_apps;
     QList<Store::ProjectCount> m_projects;
     QList<VelvixLink::Agent> m_agents;
     bool m_velvixOpen = false;
-    bool m_countsCurrent = false; // while a new query is listed for the first time
+    bool m_shown = false;
+    bool m_stale = true;
     QSet<QString> m_selection;
-    Observation m_observation;
+    ChangeWatch m_watch;
 };

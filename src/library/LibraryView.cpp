@@ -29,8 +29,7 @@ enum Page { nonePage, onePage, manyPage };
 } // namespace
 
 LibraryView::LibraryView(LibraryModel &model, LibraryActions actions, QWidget *parent)
-    : QWidget(parent), m_model(model), m_actions(std::move(actions)),
-      m_clips(new ClipListModel(model.store().blobsDirectory(), this))
+    : QWidget(parent), m_model(model), m_actions(std::move(actions))
 {
     m_search = new QLineEdit(this);
     m_search->setPlaceholderText(tr("Search your stash"));
@@ -90,6 +89,7 @@ void LibraryView::makeAccessible()
 
 void LibraryView::showEvent(QShowEvent *event)
 {
+    m_model.setShown(true);
     m_clock.start();
     // Times may have moved on while hidden.
     m_list->viewport()->update();
@@ -98,6 +98,7 @@ void LibraryView::showEvent(QShowEvent *event)
 
 void LibraryView::hideEvent(QHideEvent *event)
 {
+    m_model.setShown(false);
     m_clock.stop();
     QWidget::hideEvent(event);
 }
@@ -106,7 +107,7 @@ QWidget *LibraryView::buildContent()
 {
     m_list = new QListView(this);
     m_list->setMinimumWidth(300);
-    m_list->setModel(m_clips);
+    m_list->setModel(&m_model.list());
     m_list->setItemDelegate(new LibraryRow(m_list));
     m_list->setUniformItemSizes(true);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -193,10 +194,6 @@ void LibraryView::showClips()
     // The newest clips stay in sight until the user scrolls; a reset of the rows, or the
     // selection made current again, would otherwise leave the list anywhere.
     const bool atTop = m_atTop;
-    m_syncing = true;
-    if (m_clips->clips() != m_model.clips())
-        m_clips->setClips(m_model.clips());
-    m_syncing = false;
     m_empty->setText(m_model.emptyText());
     m_empty->setVisible(!m_model.emptyText().isEmpty());
     placeEmptyText();
@@ -217,11 +214,12 @@ void LibraryView::showSelection()
     m_syncing = true;
     QItemSelection selection;
     QModelIndex first;
-    const QList<Clip> &clips = m_model.clips();
-    for (int row = 0; row < clips.size(); ++row) {
-        if (!m_model.selection().contains(clips.at(row).id))
+    const QList<Clip> selected = m_model.selectedClips();
+    for (const Clip &clip : selected) {
+        const std::optional<int> row = m_model.list().rowOf(clip);
+        if (!row)
             continue;
-        const QModelIndex index = m_clips->index(row);
+        const QModelIndex index = m_model.list().index(*row);
         selection.merge(QItemSelection(index, index), QItemSelectionModel::Select);
         if (!first.isValid())
             first = index;
@@ -233,7 +231,6 @@ void LibraryView::showSelection()
         model->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
     m_syncing = false;
 
-    const QList<Clip> selected = m_model.selectedClips();
     if (selected.isEmpty()) {
         m_detailPages->setCurrentIndex(nonePage);
     } else if (selected.size() == 1) {
@@ -256,12 +253,14 @@ void LibraryView::listSelectionChanged()
         return;
     QSet<QString> ids;
     for (const QModelIndex &index : m_list->selectionModel()->selectedRows())
-        ids.insert(m_model.clips().at(index.row()).id);
+        ids.insert(index.data(ClipListModel::ClipRole).value<Clip>().id);
     m_model.setSelection(ids);
 }
 
-std::unique_ptr<QMenu> LibraryView::rowMenu(const Clip &clicked)
+std::unique_ptr<QMenu> LibraryView::rowMenu(const Clip &row)
 {
+    // The row holds a preview: the actions get the clip whole.
+    const Clip clicked = m_model.whole(row).value_or(row);
     const QList<Clip> selected = m_model.selectedClips();
     const QList<Clip> targets = m_model.selection().contains(clicked.id) ? selected : QList<Clip>{clicked};
     const int n = int(targets.size());
@@ -318,9 +317,9 @@ bool LibraryView::eventFilter(QObject *watched, QEvent *event)
     }
     // Down in the search field goes on to the list, choosing its first clip when none is.
     if (watched == m_search && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down && !m_model.clips().isEmpty()) {
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down && m_model.list().rowCount() > 0) {
         if (m_model.selection().isEmpty())
-            m_model.setSelection({m_model.clips().first().id});
+            m_model.setSelection({m_model.list().clipAt(0).id});
         m_list->setFocus(Qt::TabFocusReason);
         return true;
     }

@@ -8,7 +8,6 @@
 #include <memory>
 
 class ClipDetail;
-class ClipListModel;
 class LibraryModel;
 class LibrarySidebar;
 class QLabel;
@@ -44,7 +43,7 @@ public:
 
     // The context menu of the clicked row: its targets are the selection when the row is in
     // it, else the row alone.
-    std::unique_ptr<QMenu> rowMenu(const Clip &clicked);
+    std::unique_ptr<QMenu> rowMenu(const Clip &row);
 
     // Return: pastes the one selected clip or queues a multiple selection.
     void confirm();
@@ -73,7 +72,6 @@ private:
 
     LibraryModel &m_model;
     LibraryActions m_actions;
-    ClipListModel *m_clips;
     QLineEdit *m_search;
     QSplitter *m_splitter;
     LibrarySidebar *m_sidebar;

@@ -93,7 +93,7 @@ SetupTexts setupTexts(bool granted, bool askedOnce, const SessionFacts &session,
          : session.xDisplay
              ? SetupState::tr("Snipwell saves what you copy. To paste a clip straight into the app you are using, it presses Ctrl+V "
                "for you through the XTEST extension of the X display, and this display does not offer it.")
-             : u"Snipwell saves what you copy. To paste a clip straight into the app you are using, it presses Ctrl+V "
+             : SetupState::tr("Snipwell saves what you copy. To paste a clip straight into the app you are using, it presses Ctrl+V "
                "for you on an X display, and there is none: it needs an X11 session, or a Wayland session with "
                "XWayland.")) +
         waylandNote;

@@ -117,6 +117,17 @@ Result<void> v7(Connection &connection)
     return connection.execute(QStringLiteral("ALTER TABLE clip ADD COLUMN html TEXT;"));
 }
 
+// The list order with the id as its last part, so that no two rows tie and a page of a
+// listing can start right after any row; one such index per filter that narrows a listing
+// by an equality (kind, source app), so a page or a count of that listing reads the index.
+Result<void> v9(Connection &connection)
+{
+    return connection.execute(QStringLiteral(
+        "CREATE INDEX clip_list_order ON clip(pinned, lastUsedAt, id);\n"
+        "CREATE INDEX clip_kind_order ON clip(kind, pinned, lastUsedAt, id);\n"
+        "CREATE INDEX clip_app_order ON clip(sourceBundleID, pinned, lastUsedAt, id);"));
+}
+
 // The scans for pending work at start-up: images whose text is still to be read, and clips
 // with shortcuts. Without these the planner walked the whole history for each (the unique
 // shortcut index holds every row, NULLs included, so it takes a table scan instead).
@@ -136,7 +147,7 @@ QList<Migration> migrations()
     return {
         {QStringLiteral("v1"), v1}, {QStringLiteral("v2"), v2}, {QStringLiteral("v3"), v3},
         {QStringLiteral("v4"), v4}, {QStringLiteral("v5"), v5}, {QStringLiteral("v6"), v6},
-        {QStringLiteral("v7"), v7}, {QStringLiteral("v10"), v10},
+        {QStringLiteral("v7"), v7}, {QStringLiteral("v9"), v9}, {QStringLiteral("v10"), v10},
     };
 }
 

@@ -38,6 +38,15 @@ Result<QList<Clip>> clipsOf(Result<Statement> statement)
     return ClipRow::readAll(statement.value());
 }
 
+// The clip as stored now, inside a unit of work; none when there is no such clip.
+Result<std::optional<Clip>> storedClip(Connection &connection, const QString &id)
+{
+    Result<QList<Clip>> found = clipsOf(connection.statement(QStringLiteral("SELECT * FROM clip WHERE id = ?"), id));
+    if (!found)
+        return found.error();
+    return found.value().isEmpty() ? std::optional<Clip>() : std::optional<Clip>(found.value().first());
+}
+
 // Deletes the clips by id in one statement, however many there are.
 Result<void> deleteClips(Connection &connection, const QList<Clip> &clips)
 {
@@ -140,6 +149,7 @@ Result<Store::Added> Store::add(Clip clip, const std::optional<QByteArray> &imag
     // The image file is written inside the transaction, before the row: when the row
     // does not commit, the file must not stay behind without a clip.
     std::optional<QString> writtenFile;
+    ClipChange change;
     Result<Added> added = m_database->write<Added>([&](Connection &connection) -> Result<Added> {
         Result<QList<Clip>> existing = clipsOf(connection.statement(QStringLiteral("SELECT * FROM clip WHERE hash = ?"), clip.hash));
         if (!existing)
@@ -157,6 +167,8 @@ Result<Store::Added> Store::add(Clip clip, const std::optional<QByteArray> &imag
             Result<QList<Clip>> removed = trim(connection);
             if (!removed)
                 return removed.error();
+            change.rows.append({std::nullopt, clip});
+            change.addRemoved(removed.value());
             return Added{clip, removed.value()};
         }
 
@@ -178,29 +190,73 @@ Result<Store::Added> Store::add(Clip clip, const std::optional<QByteArray> &imag
             moved.sourceName, moved.id);
         if (!updated)
             return updated.error();
+        change.rows.append({existing.value().first(), moved});
         return Added{moved, {}};
     });
     if (!added && writtenFile)
         QFile::remove(*writtenFile);
+    if (added)
+        m_changes.publish(change);
     return added;
+}
+
+template <typename... Args>
+Result<void> Store::update(const QString &id, const std::function<void(Clip &)> &edit, const QString &sql,
+                           const Args &...args)
+{
+    ClipChange change;
+    const Result<void> updated = m_database->write<void>([&](Connection &connection) -> Result<void> {
+        Result<std::optional<Clip>> before = storedClip(connection, id);
+        if (!before)
+            return before.error();
+        if (Result<void> ran = connection.run(sql, args...); !ran)
+            return ran;
+        if (before.value()) {
+            Clip after = *before.value();
+            edit(after);
+            change.rows.append({before.value(), after});
+        }
+        return {};
+    });
+    if (updated)
+        m_changes.publish(change);
+    return updated;
 }
 
 Result<void> Store::touch(const QString &id, const QDateTime &time)
 {
-    return m_database->write<void>([&](Connection &connection) {
-        return connection.run(QStringLiteral("UPDATE clip SET lastUsedAt = ?, fromMCP = 0 WHERE id = ?"),
-                              ClipRow::formatDate(time), id);
-    });
+    return update(
+        id,
+        [&](Clip &clip) {
+            clip.lastUsedAt = ClipRow::parseDate(ClipRow::formatDate(time)).value_or(time);
+            clip.fromMCP = false;
+        },
+        QStringLiteral("UPDATE clip SET lastUsedAt = ?, fromMCP = 0 WHERE id = ?"), ClipRow::formatDate(time), id);
 }
 
 Result<QList<Clip>> Store::setPinned(const QString &id, bool pinned)
 {
-    return m_database->write<QList<Clip>>([&](Connection &connection) -> Result<QList<Clip>> {
+    ClipChange change;
+    Result<QList<Clip>> removed = m_database->write<QList<Clip>>([&](Connection &connection) -> Result<QList<Clip>> {
+        Result<std::optional<Clip>> before = storedClip(connection, id);
+        if (!before)
+            return before.error();
         if (Result<void> updated = connection.run(QStringLiteral("UPDATE clip SET pinned = ? WHERE id = ?"), pinned, id);
             !updated)
             return updated.error();
-        return trim(connection);
+        if (before.value()) {
+            Clip after = *before.value();
+            after.pinned = pinned;
+            change.rows.append({before.value(), after});
+        }
+        Result<QList<Clip>> trimmed = trim(connection);
+        if (trimmed)
+            change.addRemoved(trimmed.value());
+        return trimmed;
     });
+    if (removed)
+        m_changes.publish(change);
+    return removed;
 }
 
 Result<QList<Clip>> Store::remove(const QString &id)
@@ -210,7 +266,7 @@ Result<QList<Clip>> Store::remove(const QString &id)
 
 Result<QList<Clip>> Store::remove(const QStringList &ids)
 {
-    return m_database->write<QList<Clip>>([&](Connection &connection) -> Result<QList<Clip>> {
+    Result<QList<Clip>> removed = m_database->write<QList<Clip>>([&](Connection &connection) -> Result<QList<Clip>> {
         Result<QList<Clip>> found = clipsOf(
             connection.statement(QStringLiteral("SELECT * FROM clip WHERE id IN (SELECT value FROM json_each(?))"),
                                  QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(ids)).toJson(QJsonDocument::Compact))));
@@ -220,11 +276,17 @@ Result<QList<Clip>> Store::remove(const QStringList &ids)
             return deleted.error();
         return found;
     });
+    if (removed) {
+        ClipChange change;
+        change.addRemoved(removed.value());
+        m_changes.publish(change);
+    }
+    return removed;
 }
 
 Result<QList<Clip>> Store::clear(bool includingPinned)
 {
-    return m_database->write<QList<Clip>>([&](Connection &connection) -> Result<QList<Clip>> {
+    Result<QList<Clip>> cleared = m_database->write<QList<Clip>>([&](Connection &connection) -> Result<QList<Clip>> {
         const QString condition = includingPinned ? QString() : QStringLiteral(" WHERE pinned = 0");
         Result<QList<Clip>> doomed = clipsOf(connection.statement(u"SELECT * FROM clip" + condition));
         if (!doomed)
@@ -233,6 +295,9 @@ Result<QList<Clip>> Store::clear(bool includingPinned)
             return deleted.error();
         return doomed;
     });
+    if (cleared && !cleared.value().isEmpty())
+        m_changes.publish(ClipChange{{}, true});
+    return cleared;
 }
 
 Result<QList<Clip>> Store::setMaxClips(int maximum)
@@ -241,33 +306,74 @@ Result<QList<Clip>> Store::setMaxClips(int maximum)
         std::lock_guard lock(m_limitLock);
         m_limit = maximum == noLimit ? noLimit : std::max(1, maximum);
     }
-    return m_database->write<QList<Clip>>([this](Connection &connection) { return trim(connection); });
+    Result<QList<Clip>> removed = m_database->write<QList<Clip>>([this](Connection &connection) { return trim(connection); });
+    if (removed) {
+        ClipChange change;
+        change.addRemoved(removed.value());
+        m_changes.publish(change);
+    }
+    return removed;
 }
 
 Result<void> Store::setOCRText(const QString &id, const QString &text)
 {
-    return m_database->write<void>([&](Connection &connection) {
-        return connection.run(QStringLiteral("UPDATE clip SET ocrText = ? WHERE id = ?"), text, id);
-    });
+    return update(
+        id, [&](Clip &clip) { clip.ocrText = text; }, QStringLiteral("UPDATE clip SET ocrText = ? WHERE id = ?"), text,
+        id);
 }
 
 Result<void> Store::setAI(const QString &id, const QString &title, const QString &terms)
 {
-    return m_database->write<void>([&](Connection &connection) {
-        return connection.run(QStringLiteral("UPDATE clip SET title = ?, aiTerms = ? WHERE id = ?"), title, terms, id);
-    });
+    return update(
+        id,
+        [&](Clip &clip) {
+            clip.title = title;
+            clip.aiTerms = terms;
+        },
+        QStringLiteral("UPDATE clip SET title = ?, aiTerms = ? WHERE id = ?"), title, terms, id);
 }
 
 Result<void> Store::setShortcut(const QString &id, const std::optional<QString> &shortcut)
 {
-    return m_database->write<void>([&](Connection &connection) -> Result<void> {
+    ClipChange change;
+    const Result<void> set = m_database->write<void>([&](Connection &connection) -> Result<void> {
+        // The clip that had the key so far loses it.
+        QList<Clip> holders;
         if (shortcut) {
+            Result<QList<Clip>> found =
+                clipsOf(connection.statement(QStringLiteral("SELECT * FROM clip WHERE shortcut = ? AND id != ?"), *shortcut, id));
+            if (!found)
+                return found.error();
+            holders = found.value();
             if (Result<void> taken = connection.run(QStringLiteral("UPDATE clip SET shortcut = NULL WHERE shortcut = ?"), *shortcut);
                 !taken)
                 return taken;
         }
-        return connection.run(QStringLiteral("UPDATE clip SET shortcut = ? WHERE id = ?"), shortcut, id);
+        Result<std::optional<Clip>> before = storedClip(connection, id);
+        if (!before)
+            return before.error();
+        if (Result<void> ran = connection.run(QStringLiteral("UPDATE clip SET shortcut = ? WHERE id = ?"), shortcut, id); !ran)
+            return ran;
+        for (const Clip &holder : std::as_const(holders)) {
+            Clip after = holder;
+            after.shortcut.reset();
+            change.rows.append({holder, after});
+        }
+        if (before.value()) {
+            Clip after = *before.value();
+            after.shortcut = shortcut;
+            change.rows.append({before.value(), after});
+        }
+        return {};
     });
+    if (set)
+        m_changes.publish(change);
+    return set;
+}
+
+ChangeWatch Store::watch(std::function<void(const ClipChange &)> onChange)
+{
+    return m_changes.watch(std::move(onChange));
 }
 
 Result<QList<Clip>> Store::readClips(const QString &sql, const std::function<void(Statement &)> &bind)

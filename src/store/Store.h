@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Clip.h"
+#include "ClipChange.h"
 #include "Database.h"
 #include "core/Result.h"
 
@@ -35,6 +36,8 @@ public:
 
         bool operator==(const Query &) const = default;
 
+        // The SQL condition on "clip" that keeps the filter's clips; empty for all.
+        static QString condition(Filter filter);
         // "All", "Pinned", ... : the raw value, which is also the label.
         static QString label(Filter filter);
         // Every filter in the order the Library offers them.
@@ -137,23 +140,31 @@ public:
     Result<QList<SourceApp>> sourceApps();
     Result<QList<ProjectCount>> projects();
 
-    // Delivers the request's clips now, then after every commit of this store that changed
-    // the history (on the main thread), until the returned handle is released.
-    Observation observe(const Request &request, std::function<void(const Result<QList<Clip>> &)> onResult);
+    // Tells the watcher what each commit of this store changed (on the main thread, after the
+    // commit), until the returned handle is released. Commits of other processes are not seen.
+    ChangeWatch watch(std::function<void(const ClipChange &)> onChange);
 
     // The full-text pattern for typed words: each token as a prefix term, all required.
     // None when the text has no token.
     static std::optional<QString> wordPattern(const QString &text);
 
 private:
+    friend class ClipPages;
+
     Store(std::unique_ptr<Database> database, QString blobs, int maxClips);
 
     Result<QList<Clip>> trim(Connection &connection);
     Result<QList<Clip>> fetch(Connection &connection, const Request &request) const;
     Result<QList<Clip>> readClips(const QString &sql, const std::function<void(Statement &)> &bind = {});
+    // Runs the statement (which changes the clip's row) in one write and tells the watchers
+    // of the clip before and after; edit() changes the clip as the statement changes the row.
+    template <typename... Args>
+    Result<void> update(const QString &id, const std::function<void(Clip &)> &edit, const QString &sql,
+                        const Args &...args);
 
     mutable std::mutex m_limitLock;
     int m_limit;
     std::unique_ptr<Database> m_database;
     QString m_blobs;
+    ChangeHub m_changes;
 };

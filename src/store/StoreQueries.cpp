@@ -8,9 +8,10 @@ namespace {
 const QString orderPinnedFirst = QStringLiteral(" ORDER BY clip.pinned DESC, clip.lastUsedAt DESC");
 const QString orderByUse = QStringLiteral(" ORDER BY clip.lastUsedAt DESC");
 
-QString filterCondition(Store::Query::Filter filter)
+} // namespace
+
+QString Store::Query::condition(Filter filter)
 {
-    using Filter = Store::Query::Filter;
     switch (filter) {
     case Filter::all:
         return {};
@@ -30,6 +31,8 @@ QString filterCondition(Store::Query::Filter filter)
     }
     Q_UNREACHABLE();
 }
+
+namespace {
 
 // Whether the error is FTS5 refusing the match expression.
 bool isPatternError(const Error &error)
@@ -108,7 +111,7 @@ Store::Request Store::recentRequest(int limit)
 Store::Request Store::request(const Query &query)
 {
     QStringList conditions;
-    if (const QString filter = filterCondition(query.filter); !filter.isEmpty())
+    if (const QString filter = Query::condition(query.filter); !filter.isEmpty())
         conditions.append(filter);
     // Values from outside are always bound, never spliced into the statement.
     int parameter = 1;
@@ -193,19 +196,12 @@ Result<QList<Clip>> Store::list(const Query &query)
     return m_database->read<QList<Clip>>([&](Connection &connection) { return fetch(connection, listing); });
 }
 
-Observation Store::observe(const Request &request, std::function<void(const Result<QList<Clip>> &)> onResult)
-{
-    return m_database->observe<QList<Clip>>(
-        {QStringLiteral("clip")}, [this, request](Connection &connection) { return fetch(connection, request); },
-        std::move(onResult));
-}
-
 Result<QList<Store::SourceApp>> Store::sourceApps()
 {
     return m_database->read<QList<SourceApp>>([](Connection &connection) -> Result<QList<SourceApp>> {
         Result<Statement> statement = connection.prepare(QStringLiteral(
             "SELECT sourceBundleID, MAX(sourceName) AS name, COUNT(*) AS n FROM clip"
-            " WHERE sourceBundleID IS NOT NULL GROUP BY sourceBundleID ORDER BY n DESC"));
+            " WHERE sourceBundleID IS NOT NULL GROUP BY sourceBundleID ORDER BY n DESC, sourceBundleID"));
         if (!statement)
             return statement.error();
         QList<SourceApp> apps;
@@ -223,7 +219,7 @@ Result<QList<Store::ProjectCount>> Store::projects()
     return m_database->read<QList<ProjectCount>>([](Connection &connection) -> Result<QList<ProjectCount>> {
         Result<Statement> statement = connection.prepare(QStringLiteral(
             "SELECT project, COUNT(*) AS n FROM clip WHERE project IS NOT NULL AND project != ''"
-            " GROUP BY project ORDER BY n DESC"));
+            " GROUP BY project ORDER BY n DESC, project"));
         if (!statement)
             return statement.error();
         QList<ProjectCount> projects;

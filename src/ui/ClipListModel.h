@@ -10,7 +10,8 @@
 Q_DECLARE_METATYPE(Clip)
 
 // A list of clips for a QListView: one row a clip, dragged out as ClipPreview describes.
-// The island and the Library feed it their clips.
+// The island feeds it its clips; a list too long to hold (the Library's) overrides
+// rowCount() and clipAt() and reads its rows as they are shown.
 class ClipListModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -19,6 +20,9 @@ public:
     explicit ClipListModel(QString blobsDirectory, QObject *parent = nullptr);
 
     const QList<Clip> &clips() const { return m_clips; }
+    // Takes the new rows as the few row changes that lead there (rows removed, moved,
+    // inserted, changed), so a view keeps its selection and scroll place and draws only what
+    // changed; a list mostly of other clips is taken as a reset.
     void setClips(const QList<Clip> &clips);
     const QString &blobsDirectory() const { return m_blobs; }
 
@@ -28,6 +32,8 @@ public:
 
     // What a screen reader adds after a row: the keys that act on it.
     void setRowKeys(QString keys) { m_rowKeys = std::move(keys); }
+    // The clip on the row (a valid row of this model).
+    virtual Clip clipAt(int row) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;

@@ -129,6 +129,40 @@ TEST_F(IslandModelTest, typingResetsTheSelectionToTheFirstRow)
 }
 
 // Guards against: a selection past the end after the selected last row was removed.
+// Guards against: the nine rows kept row by row drifting from the nine latest (a moved clip
+// shown twice, a pinned clip not lifted, a row removed from a full list leaving eight while
+// older clips exist, a trimmed clip left in the rows).
+TEST_F(IslandModelTest, rowByRowUpdatesGiveTheNineAFullReadingGives)
+{
+    reopen(12);
+    addClips(11);
+    const QList<Clip> all = store().recent(20).value();
+    IslandModel model(store());
+    const struct {
+        const char *name;
+        std::function<void()> operation;
+    } steps[] = {
+        {"a new clip at the top", [&] { addText(u"new"_qs); }},
+        {"a shown clip removed", [&] { ASSERT_TRUE(store().remove(all.at(1).id).ok()); }},
+        {"an old clip pinned comes up", [&] { ASSERT_TRUE(store().setPinned(all.last().id, true).ok()); }},
+        {"a clip moved to the top by use", [&] { ASSERT_TRUE(store().touch(all.at(8).id, tick()).ok()); }},
+        {"a copy of a kept text moved up", [&] { addText(u"clip 3"_qs); }},
+        {"the oldest trimmed", [&] { addText(u"x"_qs); addText(u"y"_qs); }},
+        {"a title written", [&] { ASSERT_TRUE(store().setAI(all.at(0).id, u"Title"_qs, u"terms"_qs).ok()); }},
+        {"the pinned clip unpinned", [&] { ASSERT_TRUE(store().setPinned(all.last().id, false).ok()); }},
+        {"many removed at once", [&] { ASSERT_TRUE(store().remove(ids(store().recent(5).value())).ok()); }},
+    };
+    for (const auto &step : steps) {
+        QSignalSpy refreshed(&model, &IslandModel::clipsChanged);
+        step.operation();
+        ASSERT_TRUE(refreshed.wait(2000)) << step.name;
+        QCoreApplication::processEvents();
+        const IslandModel fresh(store());
+        EXPECT_EQ(rowTexts(model), rowTexts(fresh)) << step.name;
+        EXPECT_EQ(model.clips(), fresh.clips()) << step.name << ": the rows hold what a reading holds";
+    }
+}
+
 TEST_F(IslandModelTest, removingTheSelectedLastRowSelectsTheNewLastRow)
 {
     addClips(4);

@@ -17,8 +17,8 @@ protected:
     static QStringList listed(const LibraryModel &model)
     {
         QStringList texts;
-        for (const Clip &clip : model.clips())
-            texts.append(clip.text.value_or(QString()));
+        for (int row = 0; row < model.list().rowCount(); ++row)
+            texts.append(model.list().clipAt(row).text.value_or(QString()));
         return texts;
     }
 
@@ -61,6 +61,8 @@ TEST_F(LibraryModelTest, aSidebarChoiceSetsItsPartOfTheQueryAndKeepsTheSearch)
     };
     for (const auto &c : cases) {
         LibraryModel model(store());
+    model.setShown(true);
+        model.setShown(true);
         model.setQuery(start);
         model.setTag(c.tag);
         EXPECT_EQ(model.query().filter, c.filter) << c.name;
@@ -87,6 +89,7 @@ TEST_F(LibraryModelTest, anOpeningWithoutTheTerminalDropsTheProjectFilter)
     add(inProject);
     addText(u"index elsewhere"_qs);
     LibraryModel model(store());
+    model.setShown(true);
     model.setTerminal(true, {{u"claude"_qs, u"Claude"_qs, QString()}});
     model.setTag(FilterTag::ofProject(u"api"_qs));
     model.setSearch(u"in"_qs);
@@ -111,6 +114,7 @@ TEST_F(LibraryModelTest, theSelectionShrinksWhenSelectedClipsLeaveTheList)
 {
     const Clip a = addText(u"alpha"_qs), b = addText(u"beta"_qs), c = addText(u"gamma"_qs);
     LibraryModel model(store());
+    model.setShown(true);
     model.setSelection({a.id, b.id, u"not listed"_qs});
     EXPECT_EQ(model.selection(), (QSet<QString>{a.id, b.id})) << "only listed clips can be selected";
 
@@ -135,6 +139,7 @@ TEST_F(LibraryModelTest, theListAndCountsFollowEveryWrite)
 {
     addText(u"one"_qs);
     LibraryModel model(store());
+    model.setShown(true);
     ASSERT_EQ(model.apps().size(), 1);
     EXPECT_EQ(model.apps().first().count, 1);
 
@@ -145,12 +150,11 @@ TEST_F(LibraryModelTest, theListAndCountsFollowEveryWrite)
     EXPECT_EQ(model.apps().size(), 2);
 
     // Pinned clips come first, the query's limit holds.
-    const Clip oldest = model.clips().last();
+    const Clip oldest = model.list().clipAt(model.list().rowCount() - 1);
     QSignalSpy clips(&model, &LibraryModel::clipsChanged);
     ASSERT_TRUE(store().setPinned(oldest.id, true).ok());
     ASSERT_TRUE(clips.wait(2000));
     EXPECT_EQ(listed(model), (QStringList{u"one"_qs, u"two"_qs}));
-    EXPECT_EQ(model.query().limit, 1000);
 }
 
 // Guards against: Return pasting the first of several selected clips instead of queuing all.
@@ -160,6 +164,7 @@ TEST_F(LibraryModelTest, returnPastesOneSelectedClipAndQueuesSeveral)
     addText(u"b"_qs);
     const Clip c = addText(u"c"_qs);
     LibraryModel model(store());
+    model.setShown(true);
     const LibraryActions actions = recording();
 
     model.confirm(actions);
@@ -180,6 +185,7 @@ TEST_F(LibraryModelTest, returnPastesOneSelectedClipAndQueuesSeveral)
 TEST_F(LibraryModelTest, anEmptyListSaysWhy)
 {
     LibraryModel model(store());
+    model.setShown(true);
     EXPECT_EQ(model.emptyText(), u"Nothing here yet");
     model.setSearch(u"zebra"_qs);
     EXPECT_EQ(model.emptyText(), u"No clips match");
@@ -210,4 +216,90 @@ TEST(RelativeTimeTest, readsLikeAFileList)
     };
     for (const auto &c : cases)
         EXPECT_EQ(RelativeTime::since(now.addSecs(-c.secondsAgo), now), QString::fromLatin1(c.text)) << c.secondsAgo;
+}
+
+// Guards against: a capture doing the Library's work while nobody looks at it (reading its
+// listing and counts on every commit), and a Library shown again with the list it had when
+// it was hidden.
+TEST_F(LibraryModelTest, aHiddenLibraryReadsNothingUntilItIsShownAgain)
+{
+    addText(u"one"_qs);
+    LibraryModel model(store());
+    EXPECT_EQ(model.list().rowCount(), 0) << "nothing is read before the first showing";
+    model.setShown(true);
+    ASSERT_EQ(listed(model), QStringList{u"one"_qs});
+    model.setShown(false);
+
+    QSignalSpy clips(&model, &LibraryModel::clipsChanged), counts(&model, &LibraryModel::countsChanged);
+    QSignalSpy reset(&model.list(), &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(&model.list(), &QAbstractItemModel::rowsInserted);
+    add(textClip(u"two"_qs, u"org.example.Browser"_qs));
+    addText(u"three"_qs);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(model.isStale());
+    EXPECT_EQ(clips.count() + counts.count() + reset.count() + inserted.count(), 0) << "no listing, no count read";
+    EXPECT_EQ(model.list().rowCount(), 1);
+    EXPECT_EQ(model.apps().size(), 1);
+
+    model.setShown(true);
+    EXPECT_FALSE(model.isStale());
+    EXPECT_EQ(listed(model), (QStringList{u"three"_qs, u"two"_qs, u"one"_qs}));
+    EXPECT_EQ(model.apps().size(), 2);
+}
+
+// Guards against: row-by-row updates drifting from what the store holds (a moved clip listed
+// twice or at its old place, a trimmed clip left behind, a pin that does not lift the row,
+// a clip of another kind or app let into a filtered list, counts that drift), or rows and
+// their signals disagreeing so that a view draws the wrong rows.
+TEST_F(LibraryModelTest, rowByRowUpdatesGiveTheRowsAFullReadingGives)
+{
+    reopen(8);
+    QList<Clip> clips;
+    for (int i = 0; i < 6; ++i)
+        clips.append(add(textClip(u"text "_qs + QString::number(i), i % 2 ? u"org.example.Browser"_qs : u"org.example.Editor"_qs)));
+    const Clip image = add(imageClip("png bytes"), QByteArray("png bytes"));
+
+    Store::Query texts, browser, pinned;
+    texts.filter = Filter::text;
+    browser.app = u"org.example.Browser"_qs;
+    pinned.filter = Filter::pinned;
+    const QList<Store::Query> queries{Store::Query(), texts, browser, pinned};
+    std::vector<std::unique_ptr<LibraryModel>> models;
+    std::vector<std::unique_ptr<QSignalSpy>> resets;
+    for (const Store::Query &query : queries) {
+        models.push_back(std::make_unique<LibraryModel>(store()));
+        models.back()->setQuery(query);
+        models.back()->setShown(true);
+        resets.push_back(std::make_unique<QSignalSpy>(&models.back()->list(), &QAbstractItemModel::modelReset));
+    }
+    const struct {
+        const char *name;
+        std::function<void()> operation;
+    } steps[] = {
+        {"a new clip at the top", [&] { addText(u"new"_qs); }},
+        {"a removed clip", [&] { ASSERT_TRUE(store().remove(clips.at(2).id).ok()); }},
+        {"a pinned clip lifted", [&] { ASSERT_TRUE(store().setPinned(clips.at(0).id, true).ok()); }},
+        {"a clip moved to the top by use", [&] { ASSERT_TRUE(store().touch(clips.at(1).id, tick()).ok()); }},
+        {"a copy of a kept text moved up", [&] { add(textClip(u"text 3"_qs, u"org.example.Browser"_qs)); }},
+        {"a copy from another app moves it across", [&] { add(textClip(u"text 5"_qs, u"org.example.Editor"_qs)); }},
+        {"text read in an image", [&] { ASSERT_TRUE(store().setOCRText(image.id, u"words"_qs).ok()); }},
+        {"the oldest trimmed by an add", [&] { addText(u"one more"_qs); addText(u"and another"_qs); }},
+        {"retention lowered", [&] { ASSERT_TRUE(store().setMaxClips(3).ok()); }},
+        {"an unpinned clip falls back", [&] { ASSERT_TRUE(store().setPinned(clips.at(0).id, false).ok()); }},
+    };
+    for (const auto &step : steps) {
+        QSignalSpy delivered(models.back().get(), &LibraryModel::clipsChanged);
+        step.operation();
+        ASSERT_TRUE(delivered.wait(2000)) << step.name;
+        QCoreApplication::processEvents();
+        for (std::size_t i = 0; i < models.size(); ++i) {
+            LibraryModel fresh(store());
+            fresh.setQuery(queries.at(int(i)));
+            fresh.setShown(true);
+            EXPECT_EQ(listed(*models.at(i)), listed(fresh)) << step.name << ", query " << i;
+            EXPECT_EQ(models.at(i)->apps(), fresh.apps()) << step.name << ", query " << i;
+            EXPECT_EQ(resets.at(i)->count(), 0) << step.name << ", query " << i << ": rows moved, not a reset";
+        }
+    }
 }

@@ -123,6 +123,7 @@ TEST_F(LibraryViewTest, theRowMenuActsOnTheSelectionOnlyWhenTheClickIsInsideIt)
 {
     const Clip a = addText(u"a"_qs), b = addText(u"b"_qs), c3 = addText(u"c"_qs), d = addText(u"d"_qs);
     LibraryModel model(store());
+    model.setShown(true);
     LibraryView view(model, m_recorder.actions());
     model.setSelection({a.id, b.id, c3.id});
 
@@ -150,7 +151,7 @@ TEST_F(LibraryViewTest, theRowMenuActsOnTheSelectionOnlyWhenTheClickIsInsideIt)
 
     ASSERT_TRUE(store().setPinned(d.id, true).ok());
     QCoreApplication::processEvents();
-    EXPECT_EQ(titles(*view.rowMenu(model.clips().first())).at(2), u"Unpin") << "a pinned clicked clip";
+    EXPECT_EQ(titles(*view.rowMenu(model.list().clipAt(0))).at(2), u"Unpin") << "a pinned clicked clip";
 }
 
 // Guards against: copying several clips losing all but one, a file list pasted as bare paths
@@ -191,6 +192,7 @@ TEST_F(LibraryViewTest, theDetailColumnFollowsTheSelection)
 {
     const Clip a = addText(u"a"_qs), b = addText(u"b"_qs);
     LibraryModel model(store());
+    model.setShown(true);
     LibraryView view(model, m_recorder.actions());
     EXPECT_EQ(view.detailText(), u"Select a clip");
     EXPECT_EQ(view.emptyText(), QString());
@@ -439,6 +441,7 @@ TEST_F(LibraryViewTest, aRowTitleIsTheStartOfAText)
 TEST_F(LibraryViewTest, theSidebarShowsTheSectionsThatHaveRowsAndSetsTheQuery)
 {
     LibraryModel model(store());
+    model.setShown(true);
     LibrarySidebar sidebar(model);
     EXPECT_EQ(sidebar.sections(), QStringList{u"Stash"_qs}) << "no clips name an app";
 
@@ -516,6 +519,7 @@ TEST_F(LibraryViewTest, aFileShowsTheIconOfItsTypeFromTheTheme)
 TEST_F(LibraryViewTest, theRowsAreDrawnAgainEveryMinuteOnlyWhileShown)
 {
     LibraryModel model(store());
+    model.setShown(true);
     LibraryView view(model, m_recorder.actions());
     EXPECT_FALSE(view.clock().isActive());
     view.show();

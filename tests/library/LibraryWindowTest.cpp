@@ -126,7 +126,7 @@ TEST_F(LibraryWindowTest, theListShowsTheNewestClipsUntilTheUserScrolls)
     EXPECT_EQ(bar->value(), scrolled) << "where the user scrolled stays";
 
     // The last clip chosen, then closed and reopened after more copies.
-    library.model().setSelection({library.model().clips().last().id});
+    library.model().setSelection({library.model().list().clipAt(library.model().list().rowCount() - 1).id});
     library.hide();
     for (int i = 0; i < 150; ++i)
         addText(u"charlie later " + QString::number(i));

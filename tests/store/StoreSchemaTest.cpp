@@ -75,7 +75,7 @@ TEST(StoreSchema, olderDatabaseGetsOnlyTheMissingStepsAndKeepsItsRows)
     ASSERT_TRUE(opened.ok()) << qPrintable(opened.error().text);
     Store &store = *opened.value();
     EXPECT_EQ(appliedSteps(*openRaw(folder.path())),
-              (QStringList{u"v1"_qs, u"v2"_qs, u"v3"_qs, u"v4"_qs, u"v5"_qs, u"v6"_qs, u"v7"_qs, u"v10"_qs}));
+              (QStringList{u"v1"_qs, u"v2"_qs, u"v3"_qs, u"v4"_qs, u"v5"_qs, u"v6"_qs, u"v7"_qs, u"v9"_qs, u"v10"_qs}));
 
     const Clip a = *store.clip(QStringLiteral("A")).value();
     EXPECT_EQ(a.text, u"old words"_qs);
@@ -226,31 +226,87 @@ TEST(StoreOpen, tildeInTheDataFolderOverrideIsTheHomeFolder)
 }
 
 // Guards against: views missing a commit, getting one that changed nothing, or being
-// called after they let go of their observation.
+// called after they let go of their watch.
 TEST_F(StoreObservation, deliversAfterCommitsUntilReleased)
 {
-    QList<QStringList> deliveries;
-    Observation observation = store().observe(Store::recentRequest(9), [&](const Result<QList<Clip>> &clips) {
-        deliveries.append(texts(clips));
-    });
-    ASSERT_EQ(deliveries.size(), 1) << "the first result comes at once, on the calling thread";
-    EXPECT_TRUE(deliveries.first().isEmpty());
+    int deliveries = 0;
+    ChangeWatch watch = store().watch([&](const ClipChange &) { ++deliveries; });
 
     addText(QStringLiteral("one"));
-    EXPECT_EQ(deliveries.size(), 1) << "later results come through the main thread's event loop";
-    ASSERT_TRUE(waitUntil([&] { return deliveries.size() == 2; }));
-    EXPECT_EQ(deliveries.last(), QStringList{u"one"_qs});
+    EXPECT_EQ(deliveries, 0) << "changes come through the main thread's event loop";
+    ASSERT_TRUE(waitUntil([&] { return deliveries == 1; }));
 
     Clip duplicate = textClip(QStringLiteral("one"));
     duplicate.fromMCP = true;
     add(duplicate); // changes nothing, so nothing to deliver
     ASSERT_TRUE(store().count().ok());
     QCoreApplication::processEvents();
-    EXPECT_EQ(deliveries.size(), 2);
+    EXPECT_EQ(deliveries, 1);
 
     addText(QStringLiteral("two")); // queued...
-    observation = Observation(); // ...then released before the event loop runs
+    watch = ChangeWatch(); // ...then released before the event loop runs
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    EXPECT_EQ(deliveries.size(), 2);
+    EXPECT_EQ(deliveries, 1);
+}
+
+// Guards against: a change description that does not match the commit, so that views
+// updating row by row drift away from the history (a moved clip listed twice, a trimmed
+// clip left in a list, a pin that does not move the row).
+TEST_F(StoreObservation, eachWriteTellsWhichClipsItChangedBeforeAndAfter)
+{
+    reopen(3);
+    addText(u"a"_qs);
+    const Clip b = addText(u"b"_qs);
+    QList<ClipChange> changes;
+    ChangeWatch watch = store().watch([&](const ClipChange &change) { changes.append(change); });
+    auto next = [&] {
+        EXPECT_TRUE(waitUntil([&] { return !changes.isEmpty(); }));
+        return changes.isEmpty() ? ClipChange() : changes.takeFirst();
+    };
+    // "id: before -> after" with "-" for none, and the fields a row shows.
+    auto describe = [](const ClipChange &change) -> QString {
+        QStringList rows;
+        for (const ClipChange::Row &row : change.rows) {
+            auto side = [](const std::optional<Clip> &clip) -> QString {
+                if (!clip)
+                    return u"-"_qs;
+                return clip->text.value_or(QString()) + (clip->pinned ? u" pinned"_qs : QString()) +
+                       (clip->shortcut ? QString(u" key " + *clip->shortcut) : QString()) +
+                       (clip->ocrText ? QString(u" read " + *clip->ocrText) : QString());
+            };
+            rows.append(side(row.before) + u" -> " + side(row.after));
+        }
+        return (change.reset ? u"reset "_qs : QString()) + rows.join(u"; ");
+    };
+
+    addText(u"c"_qs);
+    EXPECT_EQ(describe(next()), u"- -> c");
+    addText(u"d"_qs);
+    EXPECT_EQ(describe(next()), u"- -> d; a -> -") << "the clip trimmed by the add goes with it";
+    add(textClip(u"b"_qs));
+    ClipChange moved = next();
+    EXPECT_EQ(describe(moved), u"b -> b") << "a copy of a kept text moves it up";
+    ASSERT_EQ(moved.rows.size(), 1);
+    EXPECT_LT(moved.rows.first().before->lastUsedAt, moved.rows.first().after->lastUsedAt);
+    EXPECT_EQ(moved.rows.first().after->id, b.id);
+    ASSERT_TRUE(store().setPinned(b.id, true).ok());
+    EXPECT_EQ(describe(next()), u"b -> b pinned");
+    ASSERT_TRUE(store().setShortcut(b.id, u"1:2"_qs).ok());
+    EXPECT_EQ(describe(next()), u"b pinned -> b pinned key 1:2");
+    const Clip d = fetch(addText(u"d"_qs).id);
+    next();
+    ASSERT_TRUE(store().setShortcut(d.id, u"1:2"_qs).ok());
+    EXPECT_EQ(describe(next()), u"b pinned key 1:2 -> b pinned; d -> d key 1:2") << "the key moves from b to d";
+    ASSERT_TRUE(store().setOCRText(d.id, u"words"_qs).ok());
+    EXPECT_EQ(describe(next()), u"d key 1:2 -> d key 1:2 read words");
+    const QDateTime later = QDateTime::currentDateTimeUtc().addDays(1);
+    ASSERT_TRUE(store().touch(d.id, later).ok());
+    EXPECT_EQ(next().rows.first().after, fetch(d.id)) << "the clip after is the clip as stored";
+    ASSERT_TRUE(store().remove(d.id).ok());
+    EXPECT_EQ(describe(next()), u"d key 1:2 read words -> -");
+    ASSERT_TRUE(store().clear(true).ok());
+    EXPECT_EQ(describe(next()), u"reset ");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(changes.isEmpty()) << "one change per commit";
 }

@@ -356,8 +356,10 @@ TEST_F(StoreOperations, removingManyClipsIsOneChangeOfAllOrNone)
     for (int i = 0; i < 300; ++i)
         ids << addText(u"clip "_qs + QString::number(i)).id;
     int deliveries = 0;
-    Observation observation = store().observe(Store::recentRequest(9), [&](const Result<QList<Clip>> &) { ++deliveries; });
-    deliveries = 0;
+    ChangeWatch watch = store().watch([&](const ClipChange &change) {
+        ++deliveries;
+        EXPECT_EQ(change.rows.size(), 250) << "each removed clip, once";
+    });
 
     const Result<QList<Clip>> removed = store().remove(ids.mid(0, 250) + QStringList{u"NO-SUCH-ID"_qs});
     ASSERT_TRUE(removed.ok()) << qPrintable(removed.error().text);
