@@ -123,6 +123,7 @@ Result<Clip> read(const Statement &row)
     clip.sourceDetail = row.optionalText("sourceDetail");
     clip.project = row.optionalText("project");
     clip.html = row.optionalText("html");
+    clip.isSelection = row.integer("isSelection") != 0;
     return clip;
 }
 
@@ -149,14 +150,16 @@ Result<void> insert(Connection &connection, const Clip &clip)
     Result<Statement> statement = connection.prepare(QStringLiteral(
         "INSERT INTO clip (id, kind, text, rtf, imageFile, imageWidth, imageHeight, sourceBundleID, sourceName,"
         " createdAt, lastUsedAt, pinned, hash, isScreenshot, ocrText, shortcut, title, aiTerms, fromMCP,"
-        " sourceDetail, project, html) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        " sourceDetail, project, html, isSelection)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     if (!statement)
         return statement.error();
     return statement.value()
         .bindAll(clip.id, Clip::kindText(clip.kind), clip.text, clip.rtf, clip.imageFile, clip.imageWidth,
                  clip.imageHeight, clip.sourceBundleID, clip.sourceName, formatDate(clip.createdAt),
                  formatDate(clip.lastUsedAt), clip.pinned, clip.hash, clip.isScreenshot, clip.ocrText,
-                 clip.shortcut, clip.title, clip.aiTerms, clip.fromMCP, clip.sourceDetail, clip.project, clip.html)
+                 clip.shortcut, clip.title, clip.aiTerms, clip.fromMCP, clip.sourceDetail, clip.project, clip.html,
+                 clip.isSelection)
         .run();
 }
 
