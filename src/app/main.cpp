@@ -210,6 +210,7 @@ int runTrayApp(int argc, char **argv)
 
     QtPasteboard pasteboard;
     XcbClipboardReader clipboardReader;
+    XcbClipboardReader selectionReader("PRIMARY");
     XcbClipboardManager clipboardManager;
     X11Workspace workspace;
     XTestKeyPoster keyPoster;
@@ -227,6 +228,7 @@ int runTrayApp(int argc, char **argv)
     platform::Services services;
     services.pasteboard = &pasteboard;
     services.clipboardReader = &clipboardReader;
+    services.selectionReader = &selectionReader;
     services.clipboardManager = &clipboardManager;
     services.workspace = &workspace;
     services.keyPoster = &keyPoster;

@@ -35,6 +35,7 @@ public:
     QLineEdit *modelNameField() const { return m_modelName; }
     QLabel *modelNote() const { return m_modelNote; }
     QPushButton *allowPastingButton() const { return m_allowPasting; }
+    QCheckBox *plainTextToggle() const { return m_plainText; }
 
 private:
     SettingsModel &m_model;
@@ -51,6 +52,7 @@ private:
     QLabel *m_loginNote;
     QLabel *m_loginError;
     QCheckBox *m_screenshots;
+    QCheckBox *m_plainText;
     QCheckBox *m_titles;
     QLabel *m_titlesNote;
     QLineEdit *m_modelAddress;
