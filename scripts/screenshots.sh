@@ -137,6 +137,20 @@ for scale in 1 2; do
     xdotool key Down
     sleep 0.6
     whole "library-files$suffix.png"
+    # A clip copied with its formatting, then its text in the editor (F2).
+    xdotool key ctrl+f
+    xdotool type --delay 40 "agenda"
+    sleep 0.3
+    xdotool key Down
+    sleep 0.6
+    whole "library-formatted$suffix.png"
+    xdotool key F2
+    sleep 0.3
+    xdotool type --delay 40 " and a date"
+    sleep 0.4
+    whole "library-editor$suffix.png"
+    xdotool key Escape
+    sleep 0.3
     xdotool key ctrl+f BackSpace
     sleep 0.3
     xdotool key Down shift+Down shift+Down

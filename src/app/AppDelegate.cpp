@@ -9,6 +9,7 @@
 #include "settings/AppIcon.h"
 #include "settings/HelpContent.h"
 #include "paste/GlobalShortcut.h"
+#include "paste/PasteForm.h"
 #include "paste/Paster.h"
 #include "platform/AlertSound.h"
 #include "platform/ChangeNotifier.h"
@@ -100,6 +101,8 @@ bool AppDelegate::launch()
         m_summarizer->process(clip);
     });
     m_monitor->start();
+    if (services.selectionReader)
+        m_monitor->watchSelections(*services.selectionReader);
     if (services.clipboardManager) {
         m_keeper = std::make_unique<ClipboardKeeper>(*services.clipboardManager, *m_monitor, *m_store);
         m_keeper->start();
@@ -191,6 +194,9 @@ void AppDelegate::createLibrary()
                         Log::write(u"shortcut failed: " + set.error().text);
                 },
             .sendToAgent = [this](const Clip &clip, const VelvixLink::Agent &agent) { sendToAgent(clip, agent); },
+            .pasteOtherForm = [this](const Clip &clip) { pasteFromLibrary(clip, true); },
+            .editText = [this](const Clip &clip, const QString &text) { return editText(clip, text); },
+            .addTyped = [this](const QString &text) { return addTyped(text); },
         });
 }
 
@@ -245,8 +251,9 @@ void AppDelegate::openLibrary()
     m_library->show();
 }
 
-void AppDelegate::pasteFromLibrary(const Clip &clip)
+void AppDelegate::pasteFromLibrary(const Clip &stored, bool otherForm)
 {
+    const Clip clip = PasteForm::forPaste(stored, PasteForm::plainText(otherForm));
     m_monitor->write(clip);
     m_library->hide();
     platform::Workspace *workspace = platform::services().workspace;
@@ -263,7 +270,27 @@ void AppDelegate::paste(const Clip &clip)
 {
     // A shortcut's paste while the island is open: the island gives the keyboard back first.
     m_island->close();
-    Paster::paste(clip, [this, clip] { m_monitor->write(clip); });
+    const Clip pasted = PasteForm::forPaste(clip, PasteForm::plainText(false));
+    Paster::paste(pasted, [this, pasted] { m_monitor->write(pasted); });
+}
+
+Result<Clip> AppDelegate::editText(const Clip &clip, const QString &text)
+{
+    const Result<Clip> edited = m_store->editText(clip.id, text);
+    Log::write(edited ? QString(u"edited " + edited.value().summary()) : QString(u"edit failed: " + edited.error().text));
+    return edited;
+}
+
+Result<Clip> AppDelegate::addTyped(const QString &text)
+{
+    const Result<Store::Added> added = m_store->addTyped(text, QDateTime::currentDateTimeUtc());
+    if (!added) {
+        Log::write(u"new clip failed: " + added.error().text);
+        return added.error();
+    }
+    m_store->removeFiles(added.value().removed);
+    Log::write(u"typed " + added.value().clip.summary());
+    return added.value().clip;
 }
 
 void AppDelegate::enqueue(const QList<Clip> &clips, bool fromLibrary)

@@ -71,7 +71,10 @@ public:
     void openLibrary();
     // The Library's paste: the clip on the clipboard, the Library hidden, the remembered app
     // activated and, a moment later, the paste into it; only the copy when no app is left.
-    void pasteFromLibrary(const Clip &clip);
+    // otherForm: Shift+Return, which turns the plain-text setting around for this paste.
+    void pasteFromLibrary(const Clip &clip, bool otherForm = false);
+    Result<Clip> editText(const Clip &clip, const QString &text);
+    Result<Clip> addTyped(const QString &text);
 
     // Types the clip's text (a files clip's paths, one a line) into the terminal agent's
     // prompt off the main thread; a failure is logged and shown.
@@ -107,7 +110,8 @@ public:
     void registerHotKeys();
     // Pastes the n-th most recent clip the user copied (1 to 5); nothing when there are fewer.
     void quickPaste(int n);
-    // Puts the clip on the clipboard and pastes it into the frontmost app.
+    // Puts the clip on the clipboard, in the form the plain-text setting chooses, and pastes
+    // it into the frontmost app.
     void paste(const Clip &clip);
     // Gives the clip the combination (none clears it), moving it from any other clip.
     Result<void> setShortcut(const Clip &clip, const std::optional<KeyCombo> &combo);

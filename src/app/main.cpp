@@ -201,6 +201,7 @@ std::optional<platform::DesktopRoutes> waylandRoutes()
 struct X11Services {
     QtPasteboard pasteboard;
     XcbClipboardReader clipboardReader;
+    XcbClipboardReader selectionReader{"PRIMARY"};
     XcbClipboardManager clipboardManager;
     X11Workspace workspace;
     XTestKeyPoster keyPoster;
@@ -213,6 +214,7 @@ struct X11Services {
     {
         services.pasteboard = &pasteboard;
         services.clipboardReader = &clipboardReader;
+        services.selectionReader = &selectionReader;
         services.clipboardManager = &clipboardManager;
         services.workspace = &workspace;
         services.keyPoster = &keyPoster;

@@ -145,25 +145,112 @@ void Monitor::tick()
     const QStringList ignoredApps = Prefs::ignoredApps();
     m_reading = true;
     m_worker.async([this, count, focused, ignoredApps] {
-        const std::optional<platform::RunningApp> app = sourceApp(m_reader, focused);
-        const std::optional<QString> appId =
-            app && !app->appId.isEmpty() ? std::optional<QString>(app->appId) : std::nullopt;
-        const std::optional<QString> appName =
-            app && !app->name.isEmpty() ? std::optional<QString>(app->name) : std::nullopt;
-        Reading reading = appId && Prefs::isIgnoredApp(ignoredApps, *appId)
-                              ? Reading{{}, {}, u"skipped, ignored app " + *appId}
-                              : read(appId, appName);
-        // The terminal is another program too: asked here, off the main thread.
-        if (reading.clip && appId == VelvixLink::appId) {
-            if (const std::optional<VelvixLink::Pane> pane = VelvixLink::focusedPane()) {
-                reading.clip->sourceDetail = pane->title;
-                reading.clip->project = pane->project;
-            }
-        }
+        std::optional<QString> appName;
+        const Reading reading = readSource(m_reader, focused, ignoredApps, &appName);
         QMetaObject::invokeMethod(
             this, [this, count, appName, reading] { received(count, appName, reading); },
             Qt::QueuedConnection);
     });
+}
+
+Monitor::Reading Monitor::readSource(platform::ClipboardReader &reader,
+                                     const std::optional<platform::RunningApp> &focused,
+                                     const QStringList &ignoredApps, std::optional<QString> *appName) const
+{
+    const std::optional<platform::RunningApp> app = sourceApp(reader, focused);
+    const std::optional<QString> appId =
+        app && !app->appId.isEmpty() ? std::optional<QString>(app->appId) : std::nullopt;
+    *appName = app && !app->name.isEmpty() ? std::optional<QString>(app->name) : std::nullopt;
+    if (appId && Prefs::isIgnoredApp(ignoredApps, *appId))
+        return {{}, {}, u"skipped, ignored app " + *appId};
+    Reading reading = readFrom(reader, appId, *appName);
+    // The terminal is another program too: asked here, off the main thread.
+    if (reading.clip && appId == VelvixLink::appId) {
+        if (const std::optional<VelvixLink::Pane> pane = VelvixLink::focusedPane()) {
+            reading.clip->sourceDetail = pane->title;
+            reading.clip->project = pane->project;
+        }
+    }
+    return reading;
+}
+
+void Monitor::watchSelections(platform::ClipboardReader &selectionReader)
+{
+    m_selectionReader = &selectionReader;
+    m_selectionTimer.setSingleShot(true);
+    connect(&m_selectionTimer, &QTimer::timeout, this, &Monitor::lookAtSelection);
+    // Every change starts the wait again: only a selection that stopped changing is read.
+    m_pasteboard.setSelectionChangedHandler([this] {
+        if (Prefs::keepSelections())
+            m_selectionTimer.start(selectionSettleMs);
+    });
+}
+
+void Monitor::lookAtSelection()
+{
+    if (!Prefs::keepSelections())
+        return;
+    // The selection changed again during a look: another one shortly.
+    if (m_readingSelection) {
+        m_selectionTimer.start(buttonHeldRetryMs);
+        return;
+    }
+    const std::optional<platform::RunningApp> focused = m_workspace.frontmostApp();
+    const QStringList ignoredApps = Prefs::ignoredApps();
+    m_readingSelection = true;
+    m_worker.async([this, focused, ignoredApps] {
+        const SelectionLook look = readSelection(focused, ignoredApps);
+        QMetaObject::invokeMethod(this, [this, look] { receivedSelection(look); }, Qt::QueuedConnection);
+    });
+}
+
+Monitor::SelectionLook Monitor::readSelection(const std::optional<platform::RunningApp> &focused,
+                                              const QStringList &ignoredApps) const
+{
+    SelectionLook look;
+    if (m_selectionReader->buttonHeld()) {
+        look.buttonHeld = true;
+        return look;
+    }
+    look.reading = readSource(*m_selectionReader, focused, ignoredApps, &look.appName);
+    std::optional<Clip> &clip = look.reading.clip;
+    if (!clip)
+        return look;
+    if (clip->kind != Clip::Kind::text) {
+        look.reading = {{}, {}, u"nothing readable"_qs};
+        return look;
+    }
+    // Selected, then copied: the copy is the clip already.
+    const Result<QByteArray> copied = m_reader.data(textType, maxTextBytes);
+    if (copied && QString::fromUtf8(copied.value()) == clip->text) {
+        look.reading = {{}, {}, u"skipped, the same text is on the clipboard"_qs};
+        return look;
+    }
+    clip->isSelection = true;
+    return look;
+}
+
+void Monitor::receivedSelection(const SelectionLook &look)
+{
+    m_readingSelection = false;
+    if (look.buttonHeld) {
+        m_selectionTimer.start(buttonHeldRetryMs);
+        return;
+    }
+    const Reading &reading = look.reading;
+    if (!reading.clip) {
+        Log::write(u"selection: " + reading.skipped);
+        return;
+    }
+    // An owner that takes the selection again with the same text is no new selection.
+    if (reading.clip->hash == m_lastSelectionHash)
+        return;
+    m_lastSelectionHash = reading.clip->hash;
+    Copy copy;
+    copy.clip = *reading.clip;
+    copy.appName = look.appName;
+    copy.selection = true;
+    save(std::move(copy));
 }
 
 void Monitor::received(qint64 count, const std::optional<QString> &appName, const Reading &reading)
@@ -180,10 +267,15 @@ void Monitor::received(qint64 count, const std::optional<QString> &appName, cons
     emit changeHandled();
 }
 
+QString Monitor::copyLine(const Copy &copy, const QString &what)
+{
+    return copy.selection ? u"selection: " + what : changeLine(copy.count, what);
+}
+
 void Monitor::save(Copy copy)
 {
     if (m_waiting.size() == maxWaitingCopies) {
-        Log::write(changeLine(m_waiting.first().count, u"dropped, too many copies waiting for the history"_qs));
+        Log::write(copyLine(m_waiting.first(), u"dropped, too many copies waiting for the history"_qs));
         m_waiting.removeFirst();
     }
     m_waiting.append(std::move(copy));
@@ -198,31 +290,37 @@ void Monitor::saveWaiting()
         const Result<Store::Added> added = m_store.add(next.clip, next.imageBytes);
         if (!added && Store::isBusy(added.error())) {
             if (!std::exchange(next.logged, true))
-                Log::write(changeLine(next.count, u"kept, the history is busy: " + added.error().text));
+                Log::write(copyLine(next, u"kept, the history is busy: " + added.error().text));
             m_retryTimer.start();
             return;
         }
         const Copy copy = m_waiting.takeFirst();
         if (!added) {
-            Log::write(changeLine(copy.count, u"save failed: " + added.error().text));
+            Log::write(copyLine(copy, u"save failed: " + added.error().text));
             continue;
         }
         m_store.removeFiles(added.value().removed);
-        if (copy.count == m_last)
+        if (!copy.selection && copy.count == m_last)
             m_held = added.value().clip.id;
         const bool isNew = added.value().clip.id == copy.clip.id;
         if (isNew && m_onSaved)
             m_onSaved(added.value().clip);
-        Log::write(changeLine(copy.count, (isNew ? u"saved "_qs : u"moved up "_qs) + added.value().clip.summary() +
-                                              u" from " + copy.appName.value_or(u"?"_qs)));
+        Log::write(copyLine(copy, (isNew ? u"saved "_qs : u"moved up "_qs) + added.value().clip.summary() +
+                                      u" from " + copy.appName.value_or(u"?"_qs)));
     }
 }
 
 Monitor::Reading Monitor::read(const std::optional<QString> &appId, const std::optional<QString> &appName) const
 {
+    return readFrom(m_reader, appId, appName);
+}
+
+Monitor::Reading Monitor::readFrom(platform::ClipboardReader &reader, const std::optional<QString> &appId,
+                                   const std::optional<QString> &appName) const
+{
     // An owner that does not answer in time costs this change, logged once.
     const auto unanswered = [](const Error &error) { return Reading{{}, {}, u"skipped, "_qs + error.text}; };
-    const Result<QStringList> offered = m_reader.types();
+    const Result<QStringList> offered = reader.types();
     if (!offered)
         return offered.error().code == platform::ClipboardReader::noAnswer ? unanswered(offered.error())
                                                                             : Reading{{}, {}, u"nothing readable"_qs};
@@ -234,7 +332,7 @@ Monitor::Reading Monitor::read(const std::optional<QString> &appId, const std::o
 
     const QDateTime now = QDateTime::currentDateTimeUtc();
     if (types.contains(uriListType)) {
-        const Result<QByteArray> uriList = m_reader.data(uriListType, maxTextBytes);
+        const Result<QByteArray> uriList = reader.data(uriListType, maxTextBytes);
         if (!uriList && uriList.error().code == platform::ClipboardReader::noAnswer)
             return unanswered(uriList.error());
         const QStringList paths = uriList ? filePaths(uriList.value()) : QStringList();
@@ -245,7 +343,7 @@ Monitor::Reading Monitor::read(const std::optional<QString> &appId, const std::o
     }
 
     if (types.contains(pngType) || types.contains(tiffType)) {
-        const Result<std::optional<QByteArray>> png = pngData(types);
+        const Result<std::optional<QByteArray>> png = pngData(reader, types);
         if (!png)
             return unanswered(png.error());
         if (png.value()) {
@@ -258,7 +356,7 @@ Monitor::Reading Monitor::read(const std::optional<QString> &appId, const std::o
     }
 
     if (types.contains(textType)) {
-        const Result<QByteArray> bytes = m_reader.data(textType, maxTextBytes);
+        const Result<QByteArray> bytes = reader.data(textType, maxTextBytes);
         if (!bytes && bytes.error().code == platform::ClipboardReader::noAnswer)
             return unanswered(bytes.error());
         if (!bytes && bytes.error().code == platform::ClipboardReader::tooLarge)
@@ -268,7 +366,7 @@ Monitor::Reading Monitor::read(const std::optional<QString> &appId, const std::o
             // A rich form that cannot be read (too large, say) leaves the plain text alone.
             const auto richForm = [&](const QString &type) -> std::optional<QByteArray> {
                 const Result<QByteArray> form =
-                    types.contains(type) ? m_reader.data(type, maxTextBytes) : Result<QByteArray>(QByteArray());
+                    types.contains(type) ? reader.data(type, maxTextBytes) : Result<QByteArray>(QByteArray());
                 return form && !form.value().isEmpty() ? std::optional(form.value()) : std::nullopt;
             };
             Clip clip = Clip::make(Clip::Kind::text, text, richForm(rtfType), std::nullopt, std::nullopt, appId,
@@ -281,10 +379,10 @@ Monitor::Reading Monitor::read(const std::optional<QString> &appId, const std::o
     return {{}, {}, u"nothing readable"_qs};
 }
 
-Result<std::optional<QByteArray>> Monitor::pngData(const QStringList &types) const
+Result<std::optional<QByteArray>> Monitor::pngData(platform::ClipboardReader &reader, const QStringList &types) const
 {
     if (types.contains(pngType)) {
-        const Result<QByteArray> png = m_reader.data(pngType, maxImageBytes);
+        const Result<QByteArray> png = reader.data(pngType, maxImageBytes);
         if (!png && png.error().code == platform::ClipboardReader::noAnswer)
             return png.error();
         if (png && !png.value().isEmpty())
@@ -292,7 +390,7 @@ Result<std::optional<QByteArray>> Monitor::pngData(const QStringList &types) con
     }
     if (!types.contains(tiffType))
         return std::optional<QByteArray>();
-    const Result<QByteArray> tiff = m_reader.data(tiffType, maxTiffBytes);
+    const Result<QByteArray> tiff = reader.data(tiffType, maxTiffBytes);
     if (!tiff && tiff.error().code == platform::ClipboardReader::noAnswer)
         return tiff.error();
     const QImage image = tiff ? QImage::fromData(tiff.value(), "TIFF") : QImage();

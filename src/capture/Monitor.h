@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/SerialQueue.h"
+#include "platform/Workspace.h"
 #include "store/Store.h"
 
 #include <QObject>
@@ -12,7 +13,6 @@
 namespace platform {
 class ClipboardReader;
 class Pasteboard;
-class Workspace;
 } // namespace platform
 
 // Turns clipboard changes into clips: looks when the clipboard reports a change (or polls
@@ -20,6 +20,9 @@ class Workspace;
 // and its own writes, reads files, else an image, else text, and adds the clip to the
 // store. Main thread only, apart from the reading: another program's content is read on
 // the monitor's own worker, so an owner that never answers cannot stall the app.
+// With "Also keep text you select with the mouse" on, a selection is kept the same way once
+// it has stayed unchanged for selectionSettleMs with no mouse button held, unless the
+// clipboard holds the same text; it is saved marked as a selection.
 class Monitor : public QObject {
     Q_OBJECT
 public:
@@ -34,6 +37,12 @@ public:
     static constexpr qsizetype maxTextBytes = 10 * 1024 * 1024;
     // How often the change count is looked at where the clipboard reports no changes.
     static constexpr int pollIntervalMs = 500;
+    // How long a selection must stay unchanged before it is read: a drag changes it with
+    // every character.
+    static constexpr int selectionSettleMs = 1000;
+    // How soon a settled selection is looked at again while a mouse button is held (or the
+    // look before is still reading).
+    static constexpr int buttonHeldRetryMs = 200;
 
     // What one change yields: a clip with its image bytes, or why there is none (the log
     // text after "change N: ").
@@ -54,6 +63,12 @@ public:
 
     // Watches the clipboard for the life of the object.
     void start();
+    // Also watches the text selected with the mouse, read through the reader given (which
+    // must outlive the monitor), while the preference is on.
+    void watchSelections(platform::ClipboardReader &selectionReader);
+
+    // Whether a selection is waiting to settle or being read.
+    bool isSelectionPending() const { return m_selectionTimer.isActive() || m_readingSelection; }
 
     // One look: when the change count moved since the last look, the content is read on the
     // worker and saved back on the main thread. A change while a read is in progress is
@@ -91,11 +106,28 @@ signals:
     void changeHandled();
 
 private:
+    // What one look at a settled selection found (on the worker).
+    struct SelectionLook {
+        bool buttonHeld = false;
+        Reading reading;
+        std::optional<QString> appName;
+    };
+
     // Back on the main thread with what the worker read.
     void received(qint64 count, const std::optional<QString> &appName, const Reading &reading);
+    // Content of the given reader as a clip: the source app, the ignore list, then read().
+    // Worker thread only.
+    Reading readSource(platform::ClipboardReader &reader, const std::optional<platform::RunningApp> &focused,
+                       const QStringList &ignoredApps, std::optional<QString> *appName) const;
+    Reading readFrom(platform::ClipboardReader &reader, const std::optional<QString> &appId,
+                     const std::optional<QString> &appName) const;
+    // The settled selection, read on the worker unless a button is still held.
+    void lookAtSelection();
+    SelectionLook readSelection(const std::optional<platform::RunningApp> &focused, const QStringList &ignoredApps) const;
+    void receivedSelection(const SelectionLook &look);
     // PNG bytes of the offered image, none when there is no usable one; an error when the
     // owner did not answer.
-    Result<std::optional<QByteArray>> pngData(const QStringList &types) const;
+    Result<std::optional<QByteArray>> pngData(platform::ClipboardReader &reader, const QStringList &types) const;
     // A copy read from the clipboard and not in the store yet.
     struct Copy {
         qint64 count = 0;
@@ -103,7 +135,10 @@ private:
         std::optional<QByteArray> imageBytes;
         std::optional<QString> appName;
         bool logged = false; // its wait is in the log already
+        bool selection = false; // from the mouse selection, not the clipboard
     };
+    // The log line of a copy: "change N: …", or "selection: …" for the mouse selection.
+    static QString copyLine(const Copy &copy, const QString &what);
     // Queues the copy behind any still waiting, then saves what it can.
     void save(Copy copy);
     // Saves the waiting copies in order; while another process holds the database the rest
@@ -123,5 +158,9 @@ private:
     QList<Copy> m_waiting;
     QTimer m_retryTimer;
     std::function<void(const Clip &)> m_onSaved;
+    platform::ClipboardReader *m_selectionReader = nullptr;
+    QTimer m_selectionTimer;
+    bool m_readingSelection = false;
+    QString m_lastSelectionHash; // the selection kept last, not kept again while it stays
     SerialQueue m_worker; // last: joined before the members its tasks use go away
 };

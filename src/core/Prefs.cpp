@@ -143,6 +143,8 @@ bool hoverWithoutNotch() { return plainBool(PrefKey::hoverWithoutNotch); }
 bool clearOnQuit() { return plainBool(PrefKey::clearOnQuit); }
 bool mcpEnabled() { return plainBool(PrefKey::mcpEnabled); }
 bool mcpClipboardWrite() { return plainBool(PrefKey::mcpClipboardWrite); }
+bool pasteAsPlainText() { return plainBool(PrefKey::pasteAsPlainText); }
+bool keepSelections() { return plainBool(PrefKey::keepSelections); }
 
 QuickPasteModifiers quickPasteModifiers()
 {

@@ -34,6 +34,9 @@ inline const QString languageModelName = QStringLiteral("languageModelName");
 inline const QString screenshotFolder = QStringLiteral("screenshotFolder");
 // The paste key chosen per app id: {"<app id>": "ctrl+shift+v"}.
 inline const QString pasteKeys = QStringLiteral("pasteKeys");
+// Linux only: pasting without formatting by default, and keeping what is selected with the mouse.
+inline const QString pasteAsPlainText = QStringLiteral("pasteAsPlainText");
+inline const QString keepSelections = QStringLiteral("keepSelections");
 } // namespace PrefKey
 
 // Static accessors over Defaults::shared() holding each key's reading rule. Nothing is
@@ -55,6 +58,8 @@ bool hoverWithoutNotch();
 bool clearOnQuit();
 bool mcpEnabled();
 bool mcpClipboardWrite();
+bool pasteAsPlainText();
+bool keepSelections();
 
 QuickPasteModifiers quickPasteModifiers();
 

@@ -9,6 +9,7 @@
 #include "core/Log.h"
 #include "core/Prefs.h"
 #include "paste/GlobalShortcut.h"
+#include "paste/PasteForm.h"
 #include "paste/Paster.h"
 #include "platform/KeyboardLayout.h"
 #include "platform/PanelHost.h"
@@ -71,6 +72,7 @@ Island::Island(Store &store, Monitor &monitor, QObject *parent, const DelayedTas
                     m_callbacks.sendToAgent(*clip, agent);
             },
         .undoRemove = [this] { undoRemove(); },
+        .pasteOtherForm = [this](const Clip &clip) { paste(clip, true); },
     };
     m_view = new IslandView(m_model, std::move(actions));
     m_panel = std::make_unique<IslandPanel>(m_view, hasCompositor());
@@ -226,14 +228,15 @@ void Island::showClosedPanelIfUseful()
     });
 }
 
-void Island::paste(const Clip &shown)
+void Island::paste(const Clip &shown, bool otherForm)
 {
-    const std::optional<Clip> clip = m_model.whole(shown);
+    const std::optional<Clip> whole = m_model.whole(shown);
     pick();
-    if (!clip)
+    if (!whole)
         return;
+    const Clip clip = PasteForm::forPaste(*whole, PasteForm::plainText(otherForm));
     // The clipboard is written once the pastes before this one are done.
-    Paster::paste(*clip, [monitor = QPointer<Monitor>(&m_monitor), clip = *clip] {
+    Paster::paste(clip, [monitor = QPointer<Monitor>(&m_monitor), clip] {
         if (monitor)
             monitor->write(clip);
     });
@@ -342,6 +345,7 @@ bool Island::handleKey(const QKeyEvent &event)
                                   .remove = [this](const Clip &clip) { remove(clip); },
                                   .undo = [this] { return undoRemove(); },
                                   .menu = [this](int row) { m_view->openRowMenu(row); },
+                                  .pasteOtherForm = [this](const Clip &clip) { paste(clip, true); },
                               },
                               {.textAfterCursor = field->cursorPosition() < field->text().size(),
                                .hasSelection = field->hasSelectedText()});

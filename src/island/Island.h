@@ -62,7 +62,8 @@ public:
 
     // A pick of a row: the clip, read whole, on the clipboard, the island closed, then the
     // paste into the user's app (or only the copy). A clip gone meanwhile only closes.
-    void paste(const Clip &shown);
+    // otherForm: Shift was held, so the plain-text setting is turned around for this paste.
+    void paste(const Clip &shown, bool otherForm = false);
     void copy(const Clip &shown);
 
     // The keys of the open island; true when the key was used.

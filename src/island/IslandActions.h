@@ -18,4 +18,6 @@ struct IslandActions {
     std::function<void(const Clip &, const VelvixLink::Agent &)> sendToAgent;
     // Brings back the clip just removed.
     std::function<void()> undoRemove;
+    // Shift with a click or Return: the paste in the form the plain-text setting does not choose.
+    std::function<void(const Clip &)> pasteOtherForm;
 };

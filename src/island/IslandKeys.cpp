@@ -50,8 +50,10 @@ bool handle(IslandModel &model, int key, Qt::KeyboardModifiers modifiers, const 
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (const std::optional<Clip> clip = model.selectedClip())
-            handlers.paste(*clip);
+        if (const std::optional<Clip> clip = model.selectedClip()) {
+            const bool otherForm = held == Qt::ShiftModifier && handlers.pasteOtherForm;
+            (otherForm ? handlers.pasteOtherForm : handlers.paste)(*clip);
+        }
         return true;
     case Qt::Key_Escape:
         if (model.isSearching())

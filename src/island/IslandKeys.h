@@ -8,7 +8,8 @@
 
 class IslandModel;
 
-// The keys of the open island: Return or Enter pastes the selected clip, Esc clears the
+// The keys of the open island: Return or Enter pastes the selected clip (with Shift, in the
+// other form: plain text, or formatted when plain text is the usual), Esc clears the
 // search or closes, Up and Down move the selection, Ctrl+1 to Ctrl+9 paste that row of the
 // rows in view. The selected clip without the mouse: Delete removes it, Ctrl+Z brings back
 // what was removed, Ctrl+P pins or unpins it, Ctrl+Q adds it to the paste queue, Ctrl+C
@@ -26,6 +27,8 @@ struct Handlers {
     std::function<bool()> undo;
     // Opens the menu of the row (in the model's clips).
     std::function<void(int row)> menu;
+    // Shift+Return: pastes the clip in the form the plain-text setting does not choose.
+    std::function<void(const Clip &)> pasteOtherForm;
 };
 
 // What the search field would do with Delete and Ctrl+C itself: those keys stay the field's

@@ -194,6 +194,8 @@ bool IslandRow::editorEvent(QEvent *event, QAbstractItemModel *, const QStyleOpt
         m_actions.togglePin(clip);
     else if (g.removeButton.contains(mouse->position()))
         m_actions.remove(clip);
+    else if (mouse->modifiers() == Qt::ShiftModifier && m_actions.pasteOtherForm)
+        m_actions.pasteOtherForm(clip);
     else
         m_actions.paste(clip);
     return true;

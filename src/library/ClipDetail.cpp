@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -24,6 +25,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -98,8 +100,13 @@ ClipDetail::ClipDetail(QString blobsDirectory, LibraryActions actions, QWidget *
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
-    column->addWidget(buildButtons());
-    column->addWidget(buildShortcutRow());
+    m_buttons = buildButtons();
+    column->addWidget(m_buttons);
+    m_shortcutRow = buildShortcutRow();
+    column->addWidget(m_shortcutRow);
+    m_editBar = buildEditBar();
+    column->addWidget(m_editBar);
+    m_editBar->hide();
 
     m_titleBlock = new QWidget(this);
     auto *titleColumn = new QVBoxLayout(m_titleBlock);
@@ -185,6 +192,9 @@ QWidget *ClipDetail::buildButtons()
     m_openLink = new QPushButton(tr("Open Link"), row);
     m_agents = new QPushButton(tr("Send to Velvix Agent"), row);
     m_agents->setMenu(new QMenu(m_agents));
+    m_edit = new QPushButton(tr("Edit"), row);
+    m_edit->setToolTip(tr("Edit the text (F2)"));
+    m_edit->setAccessibleName(tr("Edit the clip's text"));
     m_remove = new QToolButton(row);
     m_remove->setToolTip(tr("Remove from Snipwell"));
     Style::follow(m_remove, [this] {
@@ -195,7 +205,7 @@ QWidget *ClipDetail::buildButtons()
     // Buttons never get narrower than their text (a cut "Show in File Manager" reads as
     // nonsense), but no wider either: the style's minimum of 80 pixels a button would make the
     // row too wide for the pane.
-    for (QPushButton *button : {m_paste, m_copy, m_pin, m_reveal, m_openLink, m_agents}) {
+    for (QPushButton *button : {m_paste, m_copy, m_pin, m_edit, m_reveal, m_openLink, m_agents}) {
         layout->addWidget(button);
     }
     // Shown once a clip is known to allow them.
@@ -209,6 +219,9 @@ QWidget *ClipDetail::buildButtons()
     connect(m_copy, &QPushButton::clicked, this, [this] { m_actions.copy(m_clip); });
     connect(m_pin, &QPushButton::clicked, this, [this] { m_actions.togglePin(m_clip); });
     connect(m_remove, &QToolButton::clicked, this, [this] { m_actions.remove({m_clip}); });
+    connect(m_edit, &QPushButton::clicked, this, &ClipDetail::startEditing);
+    auto *editKey = new QShortcut(Qt::Key_F2, this);
+    connect(editKey, &QShortcut::activated, this, &ClipDetail::startEditing);
     connect(m_reveal, &QPushButton::clicked, this, [this] {
         const QString path = fileAddress(m_clip, m_blobs);
         FileManager::showItem(QDBusConnection::sessionBus(), path, [path] {
@@ -237,9 +250,136 @@ QWidget *ClipDetail::buildShortcutRow()
     return row;
 }
 
+QWidget *ClipDetail::buildEditBar()
+{
+    auto *bar = new QWidget(this);
+    auto *column = new QVBoxLayout(bar);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(8);
+    m_save = new QPushButton(tr("Save"), bar);
+    m_save->setToolTip(tr("Save the text (Ctrl+Return)"));
+    m_save->setAccessibleName(tr("Save the edited text"));
+    m_cancel = new QPushButton(tr("Cancel"), bar);
+    m_cancel->setToolTip(tr("Leave the text as it was (Esc)"));
+    m_cancel->setAccessibleName(tr("Cancel editing"));
+    row->addWidget(m_save);
+    row->addWidget(m_cancel);
+    row->addStretch(1);
+    column->addLayout(row);
+    m_editError = new QLabel(bar);
+    m_editError->setWordWrap(true);
+    QPalette warning = m_editError->palette();
+    warning.setColor(QPalette::WindowText, QColor(0xc0, 0x1c, 0x28));
+    m_editError->setPalette(warning);
+    m_editError->hide();
+    column->addWidget(m_editError);
+    connect(m_save, &QPushButton::clicked, this, &ClipDetail::saveEdit);
+    connect(m_cancel, &QPushButton::clicked, this, &ClipDetail::cancelEdit);
+    return bar;
+}
+
+void ClipDetail::setEditing(bool editing)
+{
+    m_editing = editing;
+    m_buttons->setVisible(!editing);
+    m_shortcutRow->setVisible(!editing);
+    m_editBar->setVisible(editing);
+    m_editError->hide();
+    m_text->setReadOnly(!editing);
+    m_text->setTextInteractionFlags(editing ? Qt::TextEditorInteraction
+                                            : Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    if (!editing)
+        return;
+    m_text->setFocus(Qt::OtherFocusReason);
+    m_text->moveCursor(QTextCursor::End);
+}
+
+void ClipDetail::startEditing()
+{
+    if (m_editing || m_clip.id.isEmpty() || m_clip.kind != Clip::Kind::text || !m_actions.editText)
+        return;
+    // The whole text as it is: the preview breaks very long lines for showing only.
+    m_text->setPlainText(m_clip.text.value_or(QString()));
+    setEditing(true);
+}
+
+void ClipDetail::startNewClip()
+{
+    if (!m_actions.addTyped)
+        return;
+    m_clip = Clip();
+    m_titleBlock->hide();
+    m_info->setText(tr("A new clip"));
+    m_text->show();
+    m_imageBlock->hide();
+    m_files->hide();
+    m_text->clear();
+    setEditing(true);
+}
+
+void ClipDetail::saveEdit()
+{
+    if (!m_editing)
+        return;
+    const QString text = m_text->toPlainText();
+    const Result<Clip> saved = m_clip.id.isEmpty() ? m_actions.addTyped(text) : m_actions.editText(m_clip, text);
+    if (!saved) {
+        m_editError->setText(tr("Not saved: %1").arg(saved.error().text));
+        m_editError->show();
+        return;
+    }
+    setEditing(false);
+    const QString id = saved.value().id;
+    setClip(saved.value(), m_agentList);
+    showPreview();
+    emit editingEnded(id);
+}
+
+bool ClipDetail::cancelEdit()
+{
+    if (!m_editing)
+        return false;
+    setEditing(false);
+    if (!m_clip.id.isEmpty()) {
+        showPreview();
+        m_info->setText(informationLine(m_clip, locale()));
+    }
+    emit editingEnded(QString());
+    return true;
+}
+
+void ClipDetail::keyPressEvent(QKeyEvent *event)
+{
+    // The editor's keys, before the window takes Return for a paste and Esc for closing.
+    if (m_editing) {
+        const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (isReturn && (event->modifiers() & Qt::ControlModifier)) {
+            saveEdit();
+            return;
+        }
+        if (event->key() == Qt::Key_Escape) {
+            cancelEdit();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void ClipDetail::setClip(const Clip &clip, const QList<VelvixLink::Agent> &agents)
 {
     const bool otherClip = clip.id != m_clip.id;
+    m_agentList = agents;
+    // Another clip chosen while editing leaves the editor; the same clip read again keeps
+    // what is being typed.
+    if (m_editing && otherClip && !m_clip.id.isEmpty())
+        cancelEdit();
+    if (m_editing) {
+        if (!m_clip.id.isEmpty())
+            m_clip = clip;
+        return;
+    }
     const bool samePreview = !otherClip && clip.kind == m_clip.kind && clip.text == m_clip.text &&
                              clip.imageFile == m_clip.imageFile && clip.ocrText == m_clip.ocrText;
     // Counting a long text's characters takes a while: not again after every store write.
@@ -257,6 +397,7 @@ void ClipDetail::setClip(const Clip &clip, const QList<VelvixLink::Agent> &agent
     const QString file = fileAddress(clip, m_blobs);
     m_reveal->setVisible(clip.kind != Clip::Kind::text && !file.isEmpty() && QFileInfo::exists(file));
     m_openLink->setVisible(linkAddress(clip).isValid());
+    m_edit->setVisible(clip.kind == Clip::Kind::text && m_actions.editText);
     m_agents->setVisible(!agents.isEmpty() && clip.kind != Clip::Kind::image);
     m_agents->menu()->clear();
     for (const VelvixLink::Agent &agent : agents)
@@ -278,7 +419,7 @@ void ClipDetail::setClip(const Clip &clip, const QList<VelvixLink::Agent> &agent
 
 void ClipDetail::fitButtons()
 {
-    for (QPushButton *button : {m_paste, m_copy, m_pin, m_reveal, m_openLink, m_agents}) {
+    for (QPushButton *button : {m_paste, m_copy, m_pin, m_edit, m_reveal, m_openLink, m_agents}) {
         const int arrow = button->menu() ? 20 : 0;
         button->setFixedWidth(button->fontMetrics().horizontalAdvance(button->text()) + 24 + arrow);
     }

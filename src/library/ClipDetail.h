@@ -9,6 +9,7 @@
 #include <memory>
 
 class ImagePreview;
+class QKeyEvent;
 class QLabel;
 class QListWidget;
 class QPlainTextEdit;
@@ -22,6 +23,8 @@ class ShortcutRecorder;
 // another clip reuses the pane; an image's file is read and decoded off the main thread
 // (StoredImage), so a file that is slow, huge or no file at all never holds the window. Acts
 // only through the actions, and opens files and links through the desktop's handlers.
+// A text clip's text can be edited in place (Edit or F2; Ctrl+Return saves, Esc cancels), and
+// the same editor takes a new clip typed by the user.
 class ClipDetail : public QWidget {
     Q_OBJECT
 public:
@@ -38,6 +41,16 @@ public:
     // The address a link clip opens; invalid when the clip is no link or its text no address.
     static QUrl linkAddress(const Clip &clip);
 
+    // Makes the text clip's text editable; nothing for other clips.
+    void startEditing();
+    // An empty editor whose Save adds a new text clip.
+    void startNewClip();
+    bool isEditing() const { return m_editing; }
+    // Saves what the editor holds; on a refusal the editor stays with the reason under it.
+    void saveEdit();
+    // Leaves the editor without saving; false when it was not open.
+    bool cancelEdit();
+
     // The parts, for the tests.
     QPushButton *revealButton() const { return m_reveal; }
     QPushButton *openLinkButton() const { return m_openLink; }
@@ -50,8 +63,20 @@ public:
     bool isLoadingImage() const { return m_loadingImage; }
     QToolButton *readTextToggle() const { return m_readTextToggle; }
     QString information() const;
+    QPushButton *editButton() const { return m_edit; }
+    QPushButton *saveButton() const { return m_save; }
+    QLabel *editError() const { return m_editError; }
+
+signals:
+    // The editor closed: with the id of the clip saved, or empty when it was cancelled.
+    void editingEnded(const QString &savedId);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    QWidget *buildEditBar();
+    void setEditing(bool editing);
     QWidget *buildButtons();
     QWidget *buildShortcutRow();
     void fitButtons();
@@ -68,7 +93,16 @@ private:
     QPushButton *m_reveal;
     QPushButton *m_openLink;
     QPushButton *m_agents;
+    QPushButton *m_edit;
     QToolButton *m_remove;
+    QWidget *m_buttons;
+    QWidget *m_shortcutRow;
+    QWidget *m_editBar;
+    QPushButton *m_save;
+    QPushButton *m_cancel;
+    QLabel *m_editError;
+    bool m_editing = false;
+    QList<VelvixLink::Agent> m_agentList; // as last shown, for a clip saved in the editor
     ShortcutRecorder *m_recorder;
     QWidget *m_titleBlock;
     QLabel *m_title;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Result.h"
 #include "paste/KeyCombo.h"
 #include "store/Clip.h"
 #include "terminal/VelvixLink.h"
@@ -23,4 +24,11 @@ struct LibraryActions {
     // Gives the clip its own global shortcut; none clears it.
     std::function<void(const Clip &, const std::optional<KeyCombo> &)> setShortcut;
     std::function<void(const Clip &, const VelvixLink::Agent &)> sendToAgent;
+    // Shift+Return: paste as above, in the form the plain-text setting does not choose.
+    std::function<void(const Clip &)> pasteOtherForm;
+    // Replaces a text clip's text; the clip as saved (it may have absorbed a clip with the
+    // same text), or why not.
+    std::function<Result<Clip>(const Clip &, const QString &)> editText;
+    // Adds a text clip typed by the user; the clip as saved, or why not.
+    std::function<Result<Clip>(const QString &)> addTyped;
 };

@@ -31,6 +31,7 @@ QString symbolOf(Store::Query::Filter filter)
     case Filter::images: return u"photo"_qs;
     case Filter::screenshots: return u"viewfinder"_qs;
     case Filter::files: return u"document"_qs;
+    case Filter::selections: return u"cursor-text"_qs;
     }
     return {};
 }

@@ -22,6 +22,9 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <memory>
+
 namespace {
 
 enum Page { nonePage, onePage, manyPage };
@@ -142,6 +145,7 @@ QWidget *LibraryView::buildDetail()
 
     m_detail = new ClipDetail(m_model.store().blobsDirectory(), m_actions, m_detailPages);
     m_detailPages->insertWidget(onePage, m_detail);
+    connect(m_detail, &ClipDetail::editingEnded, this, &LibraryView::editingEnded);
 
     auto *many = new QWidget(m_detailPages);
     auto *column = new QVBoxLayout(many);
@@ -231,6 +235,9 @@ void LibraryView::showSelection()
         model->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
     m_syncing = false;
 
+    // A clip being typed stays on screen while the list changes under it.
+    if (m_detail->isEditing() && m_detail->clip().id.isEmpty())
+        return;
     if (selected.isEmpty()) {
         m_detailPages->setCurrentIndex(nonePage);
     } else if (selected.size() == 1) {
@@ -285,9 +292,47 @@ void LibraryView::showMenu(const QPoint &position)
     menu->exec(m_list->viewport()->mapToGlobal(position));
 }
 
-void LibraryView::confirm()
+void LibraryView::confirm(bool otherForm)
 {
+    const QList<Clip> selected = m_model.selectedClips();
+    if (otherForm && selected.size() == 1 && m_actions.pasteOtherForm) {
+        m_actions.pasteOtherForm(selected.first());
+        return;
+    }
     m_model.confirm(m_actions);
+}
+
+void LibraryView::editingEnded(const QString &savedId)
+{
+    // A new clip abandoned gives the pane back to the selection.
+    if (savedId.isEmpty()) {
+        if (m_detail->clip().id.isEmpty())
+            showSelection();
+        return;
+    }
+    if (m_model.selection() == QSet<QString>{savedId})
+        return;
+    // A new clip is listed once the store's change reaches the model: selected then.
+    const auto listed = [this, savedId] {
+        return std::any_of(m_model.clips().cbegin(), m_model.clips().cend(),
+                           [&](const Clip &clip) { return clip.id == savedId; });
+    };
+    if (listed()) {
+        m_model.setSelection({savedId});
+        return;
+    }
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(&m_model, &LibraryModel::clipsChanged, this, [this, savedId, listed, connection] {
+        disconnect(*connection);
+        if (listed())
+            m_model.setSelection({savedId});
+    });
+}
+
+void LibraryView::newClip()
+{
+    m_detailPages->setCurrentIndex(onePage);
+    m_detail->startNewClip();
 }
 
 void LibraryView::copySelection()

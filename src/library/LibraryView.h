@@ -45,8 +45,11 @@ public:
     // it, else the row alone.
     std::unique_ptr<QMenu> rowMenu(const Clip &row);
 
-    // Return: pastes the one selected clip or queues a multiple selection.
-    void confirm();
+    // Return: pastes the one selected clip or queues a multiple selection. With Shift
+    // (otherForm) the one clip goes in the form the plain-text setting does not choose.
+    void confirm(bool otherForm = false);
+    // Opens the detail's editor for a clip the user types; once saved, the new clip is selected.
+    void newClip();
     // Copies the selection: one clip as it is, several as one (see JoinedClip).
     void copySelection();
     // Scrolls the list to the newest clips, where it then stays while the listing changes
@@ -69,6 +72,7 @@ private:
     void showMenu(const QPoint &position);
     void placeEmptyText();
     void copy(const QList<Clip> &clips);
+    void editingEnded(const QString &savedId);
 
     LibraryModel &m_model;
     LibraryActions m_actions;

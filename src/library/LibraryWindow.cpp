@@ -1,11 +1,13 @@
 #include "LibraryWindow.h"
 
+#include "ClipDetail.h"
 #include "LibraryView.h"
 #include "core/Defaults.h"
 #include "core/Prefs.h"
 #include "paste/Foreground.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -60,10 +62,13 @@ protected:
                 button->click();
                 return;
             }
-            m_view->confirm();
+            m_view->confirm((event->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier);
             return;
         }
         if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+            // Esc leaves an open editor first, wherever the focus is.
+            if (m_view->detail()->cancelEdit())
+                return;
             close();
             return;
         }
@@ -102,6 +107,9 @@ void LibraryWindow::create()
     toolbar->setFloatable(false);
     toolbar->toggleViewAction()->setVisible(false);
     toolbar->addWidget(m_view->searchField());
+    QAction *newClip = toolbar->addAction(tr("New Clip"), m_view, &LibraryView::newClip);
+    newClip->setShortcut(QKeySequence::New);
+    newClip->setToolTip(tr("Type a new clip (Ctrl+N)"));
     window->setContextMenuPolicy(Qt::NoContextMenu);
     auto *find = new QShortcut(QKeySequence::Find, window);
     connect(find, &QShortcut::activated, m_view, [this] {

@@ -9,7 +9,8 @@
 
 namespace platform {
 
-// Reads what another program offers on the clipboard without trusting it: each answer the
+// Reads what another program offers on the clipboard (or on another selection, such as the
+// text selected with the mouse) without trusting it: each answer the
 // owner owes is waited for only a short time, and no content is read past the size the
 // caller allows. Blocking: on a worker thread only (never the main one), one call at a time.
 class ClipboardReader {
@@ -33,6 +34,10 @@ public:
     // toolkits own the clipboard through a bare hidden window, scripts through xclip's).
     // Asks the X server, never the owner.
     virtual std::optional<RunningApp> ownerApp() = 0;
+
+    // Whether a mouse button is held down now (a selection being dragged is still changing).
+    // Asks the X server, never the owner.
+    virtual bool buttonHeld() = 0;
 };
 
 } // namespace platform

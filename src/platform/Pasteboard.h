@@ -45,6 +45,10 @@ public:
     // Content exactly as another program offered it: MIME type → bytes, "text/plain" as UTF-8.
     virtual void writeFormats(const QMap<QString, QByteArray> &formats) = 0;
 
+    // The handler called (on the main thread) whenever another program took the PRIMARY
+    // selection: the user selected something with the mouse. Not called for writePrimary().
+    virtual void setSelectionChangedHandler(std::function<void()> handler) = 0;
+
     // Puts the text on the PRIMARY selection, which xterm and rxvt paste with Shift+Insert.
     // The clipboard and changeCount() stay as they are; a fetch of it is reported as one of
     // the clipboard.

@@ -27,6 +27,8 @@ class Workspace;
 struct Services {
     Pasteboard *pasteboard = nullptr;
     ClipboardReader *clipboardReader = nullptr;
+    // The reader of the text selected with the mouse (X11's PRIMARY selection).
+    ClipboardReader *selectionReader = nullptr;
     ClipboardManager *clipboardManager = nullptr;
     Workspace *workspace = nullptr;
     KeyPoster *keyPoster = nullptr;

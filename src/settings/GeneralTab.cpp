@@ -54,6 +54,7 @@ GeneralTab::GeneralTab(SettingsModel &model, QWidget *parent)
                                         "on to start this one.")))
     , m_loginError(SettingsForm::errorNote())
     , m_screenshots(new QCheckBox(tr("Save screenshots to Snipwell")))
+    , m_plainText(new QCheckBox(tr("Always paste as plain text")))
 {
     auto *tab = new QVBoxLayout(this);
     tab->setContentsMargins(8, 4, 8, 4);
@@ -81,6 +82,12 @@ GeneralTab::GeneralTab(SettingsModel &model, QWidget *parent)
     permission->addWidget(m_pasteAllowed);
     permission->addWidget(m_allowPasting);
     pasting->addWidget(m_pasteNote);
+    pasting->addWidget(m_plainText);
+    pasting->addWidget(SettingsForm::note(tr("Shift+Return or Shift+click pastes the other way: as plain text, or "
+                                             "with its formatting when this is on.")));
+    m_plainText->setAccessibleName(tr("Always paste as plain text"));
+    connect(m_plainText, &QCheckBox::clicked, this,
+            [this](bool on) { m_model.setFlag(PrefKey::pasteAsPlainText, on); });
     connect(m_allowPasting, &QPushButton::clicked, this, [this] {
         if (m_model.actions().requestPaste)
             m_model.actions().requestPaste();
@@ -164,6 +171,7 @@ void GeneralTab::refresh()
     m_pasteAllowed->setVisible(canPaste);
     m_allowPasting->setVisible(!canPaste);
     m_pasteNote->setVisible(!canPaste);
+    m_plainText->setChecked(Prefs::pasteAsPlainText());
 
     const bool hover = Prefs::islandOpensOnHover();
     m_hover->setChecked(hover);

@@ -37,6 +37,7 @@ public:
     QLineEdit *modelNameField() const { return m_modelName; }
     QLabel *modelNote() const { return m_modelNote; }
     QPushButton *allowPastingButton() const { return m_allowPasting; }
+    QCheckBox *plainTextToggle() const { return m_plainText; }
 
 private:
     SettingsModel &m_model;
@@ -54,6 +55,7 @@ private:
     QLabel *m_loginNote;
     QLabel *m_loginError;
     QCheckBox *m_screenshots;
+    QCheckBox *m_plainText;
     QCheckBox *m_titles;
     QLabel *m_titlesNote;
     QLineEdit *m_modelAddress;

@@ -52,6 +52,7 @@ PrivacyTab::PrivacyTab(SettingsModel &model, QWidget *parent)
     , m_retention(new QComboBox)
     , m_clearOnQuit(new QCheckBox(tr("Clear history when Snipwell quits")))
     , m_clearHistory(new QPushButton(tr("Clear History...")))
+    , m_keepSelections(new QCheckBox(tr("Also keep text you select with the mouse")))
 {
     auto *tab = new QVBoxLayout(this);
     tab->setContentsMargins(8, 4, 8, 4);
@@ -107,6 +108,9 @@ PrivacyTab::PrivacyTab(SettingsModel &model, QWidget *parent)
     history->addWidget(SettingsForm::note(tr("Older clips are removed first. Pinned clips never count and are never "
                                              "removed.")));
     history->addWidget(m_clearOnQuit);
+    history->addWidget(m_keepSelections);
+    history->addWidget(SettingsForm::note(tr("Kept once the selection has stayed the same for a second, with the same "
+                                             "care as copies: never from ignored apps or marked passwords.")));
     auto *clear = new QHBoxLayout;
     clear->addStretch(1);
     clear->addWidget(m_clearHistory);
@@ -115,6 +119,9 @@ PrivacyTab::PrivacyTab(SettingsModel &model, QWidget *parent)
             [this](int index) { m_model.setRetention(m_retention->itemData(index).toInt()); });
     connect(m_clearOnQuit, &QCheckBox::clicked, this,
             [this](bool on) { m_model.setFlag(PrefKey::clearOnQuit, on); });
+    m_keepSelections->setAccessibleName(tr("Also keep text you select with the mouse"));
+    connect(m_keepSelections, &QCheckBox::clicked, this,
+            [this](bool on) { m_model.setFlag(PrefKey::keepSelections, on); });
     connect(m_clearHistory, &QPushButton::clicked, this, [this] {
         if (m_model.actions().clearHistory)
             m_model.actions().clearHistory();
@@ -135,4 +142,5 @@ void PrivacyTab::refresh()
         m_retention->setCurrentIndex(m_retention->findData(Prefs::retentionLimit()));
     }
     m_clearOnQuit->setChecked(Prefs::clearOnQuit());
+    m_keepSelections->setChecked(Prefs::keepSelections());
 }

@@ -28,6 +28,7 @@ public:
     QPushButton *removeAppButton() const { return m_removeApp; }
     QComboBox *retentionPicker() const { return m_retention; }
     QCheckBox *clearOnQuitToggle() const { return m_clearOnQuit; }
+    QCheckBox *keepSelectionsToggle() const { return m_keepSelections; }
     QPushButton *addAppButton() const { return m_addApp; }
     QPushButton *restoreDefaultsButton() const { return m_restore; }
     QPushButton *clearHistoryButton() const { return m_clearHistory; }
@@ -43,4 +44,5 @@ private:
     QComboBox *m_retention;
     QCheckBox *m_clearOnQuit;
     QPushButton *m_clearHistory;
+    QCheckBox *m_keepSelections;
 };

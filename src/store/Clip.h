@@ -35,6 +35,7 @@ struct Clip {
     std::optional<QString> sourceDetail;     // the Velvix pane title for copies from Velvix
     std::optional<QString> project;          // the Velvix project for copies from Velvix
     std::optional<QString> html;             // text clips: the HTML copied with the text
+    bool isSelection = false;                // text selected with the mouse, never copied
 
     bool operator==(const Clip &) const = default;
 

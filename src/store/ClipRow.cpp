@@ -46,6 +46,7 @@ void noteSkipped(const QString &id, const Error &error)
 enum Column {
     id, kind, text, rtf, imageFile, imageWidth, imageHeight, sourceBundleID, sourceName, createdAt, lastUsedAt,
     pinned, hash, isScreenshot, ocrText, shortcut, title, aiTerms, fromMCP, sourceDetail, project, html,
+    isSelection,
 };
 
 // Matched to a statement's columns by name once per compiled statement (Statement::columns),
@@ -53,9 +54,9 @@ enum Column {
 constexpr const char *columnNames[] = {
     "id", "kind", "text", "rtf", "imageFile", "imageWidth", "imageHeight", "sourceBundleID", "sourceName",
     "createdAt", "lastUsedAt", "pinned", "hash", "isScreenshot", "ocrText", "shortcut", "title", "aiTerms",
-    "fromMCP", "sourceDetail", "project", "html",
+    "fromMCP", "sourceDetail", "project", "html", "isSelection",
 };
-static_assert(std::size(columnNames) == html + 1);
+static_assert(std::size(columnNames) == isSelection + 1);
 
 } // namespace
 
@@ -140,6 +141,7 @@ Result<Clip> read(const Statement &row)
     clip.sourceDetail = optionalText(sourceDetail);
     clip.project = optionalText(project);
     clip.html = optionalText(html);
+    clip.isSelection = row.integerAt(at[isSelection]) != 0;
     return clip;
 }
 
@@ -166,14 +168,16 @@ Result<void> insert(Connection &connection, const Clip &clip)
     Result<Statement> statement = connection.prepare(QStringLiteral(
         "INSERT INTO clip (id, kind, text, rtf, imageFile, imageWidth, imageHeight, sourceBundleID, sourceName,"
         " createdAt, lastUsedAt, pinned, hash, isScreenshot, ocrText, shortcut, title, aiTerms, fromMCP,"
-        " sourceDetail, project, html) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        " sourceDetail, project, html, isSelection)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     if (!statement)
         return statement.error();
     return statement.value()
         .bindAll(clip.id, Clip::kindText(clip.kind), clip.text, clip.rtf, clip.imageFile, clip.imageWidth,
                  clip.imageHeight, clip.sourceBundleID, clip.sourceName, formatDate(clip.createdAt),
                  formatDate(clip.lastUsedAt), clip.pinned, clip.hash, clip.isScreenshot, clip.ocrText,
-                 clip.shortcut, clip.title, clip.aiTerms, clip.fromMCP, clip.sourceDetail, clip.project, clip.html)
+                 clip.shortcut, clip.title, clip.aiTerms, clip.fromMCP, clip.sourceDetail, clip.project, clip.html,
+                 clip.isSelection)
         .run();
 }
 

@@ -117,6 +117,12 @@ Result<void> v7(Connection &connection)
     return connection.execute(QStringLiteral("ALTER TABLE clip ADD COLUMN html TEXT;"));
 }
 
+// Text kept from the mouse selection (the PRIMARY selection) rather than from a copy.
+Result<void> v8(Connection &connection)
+{
+    return connection.execute(QStringLiteral("ALTER TABLE clip ADD COLUMN isSelection BOOLEAN NOT NULL DEFAULT 0;"));
+}
+
 // The list order with the id as its last part, so that no two rows tie and a page of a
 // listing can start right after any row; one such index per filter that narrows a listing
 // by an equality (kind, source app), so a page or a count of that listing reads the index.
@@ -147,7 +153,8 @@ QList<Migration> migrations()
     return {
         {QStringLiteral("v1"), v1}, {QStringLiteral("v2"), v2}, {QStringLiteral("v3"), v3},
         {QStringLiteral("v4"), v4}, {QStringLiteral("v5"), v5}, {QStringLiteral("v6"), v6},
-        {QStringLiteral("v7"), v7}, {QStringLiteral("v9"), v9}, {QStringLiteral("v10"), v10},
+        {QStringLiteral("v7"), v7}, {QStringLiteral("v8"), v8}, {QStringLiteral("v9"), v9},
+        {QStringLiteral("v10"), v10},
     };
 }
 

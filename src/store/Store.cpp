@@ -183,11 +183,13 @@ Result<Store::Added> Store::add(Clip clip, const std::optional<QByteArray> &imag
             moved.project = clip.project;
         moved.sourceBundleID = clip.sourceBundleID;
         moved.sourceName = clip.sourceName;
+        // Copied after it was selected: a copy from now on.
+        moved.isSelection = moved.isSelection && clip.isSelection;
         const Result<void> updated = connection.run(
             QStringLiteral("UPDATE clip SET lastUsedAt = ?, fromMCP = 0, sourceDetail = ?, project = ?,"
-                           " sourceBundleID = ?, sourceName = ? WHERE id = ?"),
+                           " sourceBundleID = ?, sourceName = ?, isSelection = ? WHERE id = ?"),
             ClipRow::formatDate(moved.lastUsedAt), moved.sourceDetail, moved.project, moved.sourceBundleID,
-            moved.sourceName, moved.id);
+            moved.sourceName, moved.isSelection, moved.id);
         if (!updated)
             return updated.error();
         change.rows.append({existing.value().first(), moved});

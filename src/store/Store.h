@@ -20,7 +20,7 @@ class Store {
 public:
     // A listing request of the Library and the AI tools.
     struct Query {
-        enum class Filter { all, pinned, text, links, images, screenshots, files };
+        enum class Filter { all, pinned, text, links, images, screenshots, files, selections };
 
         Filter filter = Filter::all;
         std::optional<QString> app;     // only clips whose sourceBundleID is this
@@ -117,6 +117,14 @@ public:
     Result<void> setOCRText(const QString &id, const QString &text);
     Result<void> setAI(const QString &id, const QString &title, const QString &terms);
     Result<void> setShortcut(const QString &id, const std::optional<QString> &shortcut);
+    // Replaces a text clip's text (its hash and search words follow) and drops its rich forms,
+    // title and terms. When another clip has that text already, that clip goes and the edited
+    // one takes its pin, its shortcut (when it has none) and its later use. Refused for text
+    // without anything visible, for other kinds and for an unknown id. The clip as saved.
+    Result<Clip> editText(const QString &id, const QString &text);
+    // A text clip the user typed, from no app; the same text as a clip already there moves
+    // that one up, as a copy does. Refused for text without anything visible.
+    Result<Added> addTyped(const QString &text, const QDateTime &now);
 
     // Reading operations.
     Result<std::optional<Clip>> clip(const QString &id);

@@ -28,6 +28,8 @@ QString Store::Query::condition(Filter filter)
         return QStringLiteral("clip.isScreenshot = 1");
     case Filter::files:
         return QStringLiteral("clip.kind = 'files'");
+    case Filter::selections:
+        return QStringLiteral("clip.isSelection = 1");
     }
     Q_UNREACHABLE();
 }
@@ -80,13 +82,16 @@ QString Store::Query::label(Filter filter)
         return QStringLiteral("Screenshots");
     case Filter::files:
         return QStringLiteral("Files");
+    case Filter::selections:
+        return QStringLiteral("Selections");
     }
     Q_UNREACHABLE();
 }
 
 QList<Store::Query::Filter> Store::Query::filters()
 {
-    return {Filter::all, Filter::pinned, Filter::text, Filter::links, Filter::images, Filter::screenshots, Filter::files};
+    return {Filter::all, Filter::pinned, Filter::text, Filter::links, Filter::images, Filter::screenshots, Filter::files,
+            Filter::selections};
 }
 
 std::optional<QString> Store::wordPattern(const QString &text)
@@ -130,7 +135,8 @@ Store::Request Store::request(const Query &query)
         sql = u"SELECT clip.id, clip.kind, substr(clip.text, 1, " + length + u") AS text, NULL AS rtf, clip.imageFile,"
               u" clip.imageWidth, clip.imageHeight, clip.sourceBundleID, clip.sourceName, clip.createdAt,"
               u" clip.lastUsedAt, clip.pinned, clip.hash, clip.isScreenshot, substr(clip.ocrText, 1, " + length +
-              u") AS ocrText, clip.shortcut, clip.title, clip.aiTerms, clip.fromMCP, clip.sourceDetail, clip.project"
+              u") AS ocrText, clip.shortcut, clip.title, clip.aiTerms, clip.fromMCP, clip.sourceDetail, clip.project,"
+              u" clip.isSelection"
               u" FROM clip";
     }
     // With words, the clips are walked in list order and the first that match are kept: a

@@ -335,7 +335,8 @@ TEST_F(MonitorTest, copyMadeDuringAnotherProcessLongReadIsKeptAndSaved)
     EXPECT_TRUE(history().isEmpty()) << "the reader still holds the history";
 
     EXPECT_TRUE(waitUntil([&] { return history().size() == 2; }, 20000)) << "both copies must reach the history";
-    ASSERT_TRUE(reader.waitForFinished(10000));
+    // The reader may have ended during the wait above: waitForFinished() is false then.
+    ASSERT_TRUE(reader.state() == QProcess::NotRunning || reader.waitForFinished(10000));
     EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().constData();
     ASSERT_EQ(m_saved.size(), 2);
     EXPECT_EQ(m_saved[0].text, u"copied during the read"_qs);

@@ -392,6 +392,7 @@ TEST_F(IslandModelTest, rowKeysActOnTheSelectedClip)
                 return c.undoable;
             },
             .menu = [&](int row) { done.append(u"menu " + QString::number(row)); },
+            .pasteOtherForm = record(u"other form"_qs),
         };
         EXPECT_EQ(IslandKeys::handle(model, c.key, c.modifiers, handlers, c.field), c.used) << c.name;
         EXPECT_EQ(done, c.done.isEmpty() ? QStringList() : QStringList{c.done}) << c.name;

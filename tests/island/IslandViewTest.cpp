@@ -87,6 +87,7 @@ protected:
         .openLibrary = [] {},
         .sendToAgent = [](const Clip &, const VelvixLink::Agent &) {},
         .undoRemove = [] {},
+        .pasteOtherForm = [](const Clip &) {},
     };
 };
 

@@ -80,6 +80,9 @@ public:
                     calls.append(u"shortcut " + (combo ? combo->storage() : u"none"_qs));
                 },
             .sendToAgent = [this](const Clip &, const VelvixLink::Agent &agent) { calls.append(u"send " + agent.name); },
+            .pasteOtherForm = [this](const Clip &clip) { calls.append(u"other form " + clip.text.value_or(QString())); },
+            .editText = {},
+            .addTyped = {},
         };
     }
 

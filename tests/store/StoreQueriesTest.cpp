@@ -103,7 +103,7 @@ TEST_F(StoreQueries, filtersSelectTheirKinds)
     EXPECT_EQ(listed(Filter::screenshots), QStringList{u"<image>"_qs});
     EXPECT_EQ(listed(Filter::files), QStringList{u"/tmp/a\n/tmp/b"_qs});
 
-    EXPECT_EQ(Store::Query::filters().size(), 7);
+    EXPECT_EQ(Store::Query::filters().size(), 8);
     EXPECT_EQ(Store::Query::label(Filter::screenshots), u"Screenshots");
 }
 

@@ -125,6 +125,10 @@ int main(int argc, char **argv)
     // Older notes, enough that one search matches more than the island's nine rows.
     for (int step = 1; step <= 14; ++step)
         add(text(u"Release checklist, step %1: tag, build and announce"_qs.arg(step), editor));
+    // Copied from a web page: the formatting comes along.
+    Clip agenda = text(u"Quarterly review agenda\nGoals, numbers and next steps for the team"_qs, browser);
+    agenda.html = u"<h2>Quarterly review agenda</h2><p><b>Goals</b>, numbers and <i>next steps</i> for the team</p>"_qs;
+    add(agenda);
     const Clip pinned = add(text(u"ssh deploy@staging.example.org"_qs, editor));
     (void)store.setPinned(pinned.id, true);
     add(text(u"The quick brown fox jumps over the lazy dog"_qs, editor));

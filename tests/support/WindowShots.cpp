@@ -103,6 +103,7 @@ bool saveIsland(const QString &path)
         .openLibrary = [] {},
         .sendToAgent = [](const Clip &, const VelvixLink::Agent &) {},
         .undoRemove = [] {},
+        .pasteOtherForm = [](const Clip &) {},
     };
     auto *view = new IslandView(model, none);
     IslandPanel panel(view, false);

@@ -13,8 +13,9 @@ namespace platform {
 // copy; the write*() calls of the code under test land in the same content. Both call the
 // changed handler at once, as Qt does inside its own write. setUnanswered() is an owner that
 // never sends what it offers; fetch() is another program fetching the content;
-// primary() is what was put on the PRIMARY selection. The reader
-// side may be used from a worker thread.
+// primary() is what was put on the PRIMARY selection; announceSelection() is another program
+// taking PRIMARY (its content is a FakeSelection's). The reader side may be used from a
+// worker thread.
 class FakePasteboard : public Pasteboard, public ClipboardReader {
 public:
     // Another program takes the clipboard with these MIME types and bytes.
@@ -102,6 +103,15 @@ public:
         return m_ownerApp;
     }
 
+    bool buttonHeld() override { return false; }
+
+    void announceSelection()
+    {
+        if (m_selectionChanged)
+            m_selectionChanged();
+    }
+    void setSelectionChangedHandler(std::function<void()> handler) override { m_selectionChanged = std::move(handler); }
+
     qint64 changeCount() const override { return m_changeCount; }
     bool reportsChanges() const override { return m_reportsChanges; }
     void setChangedHandler(std::function<void()> handler) override { m_changed = std::move(handler); }
@@ -146,6 +156,7 @@ private:
     qint64 m_changeCount = 0;
     std::function<void()> m_changed;
     std::function<void()> m_fetched;
+    std::function<void()> m_selectionChanged;
 };
 
 } // namespace platform

@@ -34,6 +34,12 @@ private:
 QtPasteboard::QtPasteboard(QObject *parent) : QObject(parent), m_clipboard(QGuiApplication::clipboard())
 {
     connect(m_clipboard, &QClipboard::dataChanged, this, &QtPasteboard::onDataChanged);
+    // Qt hears of every new owner of PRIMARY too; its report of our own write comes inside
+    // that write.
+    connect(m_clipboard, &QClipboard::selectionChanged, this, [this] {
+        if (!m_writingPrimary && m_selectionHandler)
+            m_selectionHandler();
+    });
     const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     m_connection = x11 ? x11->connection() : nullptr;
     if (!m_connection)
@@ -133,5 +139,7 @@ void QtPasteboard::writePrimary(const QString &text)
 {
     auto *mime = new ServedContent(this);
     mime->setText(text);
+    m_writingPrimary = true;
     m_clipboard->setMimeData(mime, QClipboard::Selection);
+    m_writingPrimary = false;
 }

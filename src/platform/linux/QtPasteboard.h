@@ -29,6 +29,7 @@ public:
     void writeImage(const QByteArray &png) override;
     void writeFiles(const QStringList &paths) override;
     void writeFormats(const QMap<QString, QByteArray> &formats) override;
+    void setSelectionChangedHandler(std::function<void()> handler) override { m_selectionHandler = std::move(handler); }
     void writePrimary(const QString &text) override;
 
 private:
@@ -44,6 +45,8 @@ private:
     bool m_reportsChanges = false;
     qint64 m_changeCount = 0;
     bool m_clearing = false;
+    bool m_writingPrimary = false;
     std::function<void()> m_handler;
     std::function<void()> m_fetchedHandler;
+    std::function<void()> m_selectionHandler;
 };

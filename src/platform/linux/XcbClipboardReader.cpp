@@ -76,13 +76,13 @@ xcb_generic_event_t *waitFor(xcb_connection_t *connection, const std::function<b
 
 } // namespace
 
-XcbClipboardReader::XcbClipboardReader()
+XcbClipboardReader::XcbClipboardReader(const char *selection)
 {
     m_connection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(m_connection))
         return;
     m_window = createWindow();
-    m_clipboard = atom("CLIPBOARD");
+    m_selection = atom(selection);
     m_property = atom("SNIPWELL_CLIPBOARD");
     m_incr = atom("INCR");
     xcb_flush(m_connection);
@@ -107,7 +107,7 @@ std::uint32_t XcbClipboardReader::createWindow()
 void XcbClipboardReader::abandonTransfer()
 {
     const auto owner = owned(
-        xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, m_clipboard), nullptr));
+        xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, m_selection), nullptr));
     // No longer hearing of the window's property changes: the old owner's late pieces
     // never wake a later read.
     const std::uint32_t none = 0;
@@ -127,7 +127,7 @@ void XcbClipboardReader::releaseAbandoned()
     if (m_abandoned.isEmpty())
         return;
     const auto owner = owned(
-        xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, m_clipboard), nullptr));
+        xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, m_selection), nullptr));
     const std::uint32_t current = owner ? owner->owner : std::uint32_t(XCB_NONE);
     m_abandoned.removeIf([&](const Abandoned &abandoned) {
         if (abandoned.owner == current)
@@ -150,7 +150,7 @@ std::optional<platform::RunningApp> XcbClipboardReader::ownerApp()
     if (!m_window || xcb_connection_has_error(m_connection))
         return std::nullopt;
     const auto reply = owned(
-        xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, m_clipboard), nullptr));
+        xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, m_selection), nullptr));
     if (!reply || reply->owner == XCB_NONE)
         return std::nullopt;
     if (!m_entries)
@@ -180,6 +180,17 @@ std::optional<platform::RunningApp> XcbClipboardReader::ownerApp()
             return X11WindowApp::appOf(m_connection, client, *m_entries);
     }
     return std::nullopt;
+}
+
+bool XcbClipboardReader::buttonHeld()
+{
+    if (!m_window || xcb_connection_has_error(m_connection))
+        return false;
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+    const auto pointer =
+        owned(xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, screen->root), nullptr));
+    constexpr std::uint16_t buttons = XCB_KEY_BUT_MASK_BUTTON_1 | XCB_KEY_BUT_MASK_BUTTON_2 | XCB_KEY_BUT_MASK_BUTTON_3;
+    return pointer && (pointer->mask & buttons) != 0;
 }
 
 Result<QStringList> XcbClipboardReader::types()
@@ -232,7 +243,7 @@ Result<QByteArray> XcbClipboardReader::convert(Atom target, qsizetype maxBytes, 
     // again is what an owner still sending chunks would take for a request for more.
     while (xcb_generic_event_t *late = xcb_poll_for_event(m_connection))
         std::free(late);
-    xcb_convert_selection(m_connection, m_window, m_clipboard, target, m_property, XCB_CURRENT_TIME);
+    xcb_convert_selection(m_connection, m_window, m_selection, target, m_property, XCB_CURRENT_TIME);
     xcb_flush(m_connection);
 
     const auto isAnswer = [&](xcb_generic_event_t *event) {

@@ -9,7 +9,8 @@
 
 struct xcb_connection_t;
 
-// Reads the X11 CLIPBOARD selection on its own connection, so that the thread it runs on,
+// Reads an X11 selection (CLIPBOARD, or PRIMARY for the text selected with the mouse) on its
+// own connection, so that the thread it runs on,
 // never the main one, is the only one that waits for the owner. Each answer is waited for
 // at most answerTimeoutMs and a whole transfer (INCR, in chunks) at most transferTimeoutMs.
 // A transfer given up half-way (too large, too slow) leaves its window to the old owner:
@@ -19,8 +20,9 @@ public:
     static constexpr int answerTimeoutMs = 1000;
     static constexpr int transferTimeoutMs = 5000;
 
-    // Connects to $DISPLAY and makes the hidden window that receives the content.
-    XcbClipboardReader();
+    // Connects to $DISPLAY and makes the hidden window that receives the content of the
+    // selection named ("CLIPBOARD" or "PRIMARY").
+    explicit XcbClipboardReader(const char *selection = "CLIPBOARD");
     ~XcbClipboardReader() override;
     XcbClipboardReader(const XcbClipboardReader &) = delete;
     XcbClipboardReader &operator=(const XcbClipboardReader &) = delete;
@@ -28,6 +30,7 @@ public:
     Result<QStringList> types() override;
     Result<QByteArray> data(const QString &mimeType, qsizetype maxBytes) override;
     std::optional<platform::RunningApp> ownerApp() override;
+    bool buttonHeld() override;
 
 private:
     using Atom = std::uint32_t;
@@ -55,7 +58,7 @@ private:
     std::uint32_t m_window = 0;
     QList<Abandoned> m_abandoned;
     std::optional<QList<DesktopEntries::Entry>> m_entries; // read at the first ownerApp()
-    Atom m_clipboard = 0;
+    Atom m_selection = 0; // the selection read
     Atom m_property = 0;
     Atom m_incr = 0;
 };
