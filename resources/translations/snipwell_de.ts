@@ -78,6 +78,14 @@
         <source>Its desktop entry gives no app id Snipwell can use.</source>
         <translation>Ihr Desktop-Eintrag nennt keine Anwendungskennung, die Snipwell verwenden kann.</translation>
     </message>
+    <message>
+        <source>Search apps</source>
+        <translation>Anwendungen suchen</translation>
+    </message>
+    <message>
+        <source>Apps</source>
+        <translation>Anwendungen</translation>
+    </message>
 </context>
 <context>
     <name>AppDelegate</name>
@@ -142,6 +150,65 @@ Snipwell wird beendet.</translation>
     <message>
         <source>Could not add Snipwell to %1</source>
         <translation>Snipwell konnte nicht zu %1 hinzugefügt werden</translation>
+    </message>
+</context>
+<context>
+    <name>ClipAccessibility</name>
+    <message>
+        <source>screenshot</source>
+        <translation>Bildschirmfoto</translation>
+    </message>
+    <message>
+        <source>image</source>
+        <translation>Bild</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>%1 files</source>
+        <translation>%1 Dateien</translation>
+    </message>
+    <message>
+        <source>link</source>
+        <translation>Link</translation>
+    </message>
+    <message>
+        <source>text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>from %1</source>
+        <translation>aus %1</translation>
+    </message>
+    <message>
+        <source>pinned</source>
+        <translation>angeheftet</translation>
+    </message>
+    <message>
+        <source>No clips match</source>
+        <translation>Keine passenden Einträge</translation>
+    </message>
+    <message>
+        <source>No clips</source>
+        <translation>Keine Einträge</translation>
+    </message>
+    <message>
+        <source>1 clip matches</source>
+        <translation>1 passender Eintrag</translation>
+    </message>
+    <message>
+        <source>1 clip</source>
+        <translation>1 Eintrag</translation>
+    </message>
+    <message>
+        <source>%1 clips match</source>
+        <translation>%1 passende Einträge</translation>
+    </message>
+    <message>
+        <source>%1 clips</source>
+        <translation>%1 Einträge</translation>
     </message>
 </context>
 <context>
@@ -212,6 +279,70 @@ Snipwell wird beendet.</translation>
     <message>
         <source>formatted</source>
         <translation>formatiert</translation>
+    </message>
+    <message>
+        <source>Clip shortcut</source>
+        <translation>Tastenkürzel des Eintrags</translation>
+    </message>
+    <message>
+        <source>Clip text</source>
+        <translation>Text des Eintrags</translation>
+    </message>
+    <message>
+        <source>Text read in the image</source>
+        <translation>Im Bild gelesener Text</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Bild</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Dateien</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Edit the text (F2)</source>
+        <translation>Text bearbeiten (F2)</translation>
+    </message>
+    <message>
+        <source>Edit the clip&apos;s text</source>
+        <translation>Text des Eintrags bearbeiten</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Save the text (Ctrl+Return)</source>
+        <translation>Text speichern (Ctrl+Eingabetaste)</translation>
+    </message>
+    <message>
+        <source>Save the edited text</source>
+        <translation>Bearbeiteten Text speichern</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Leave the text as it was (Esc)</source>
+        <translation>Text unverändert lassen (Esc)</translation>
+    </message>
+    <message>
+        <source>Cancel editing</source>
+        <translation>Bearbeiten abbrechen</translation>
+    </message>
+    <message>
+        <source>A new clip</source>
+        <translation>Ein neuer Eintrag</translation>
+    </message>
+    <message>
+        <source>Not saved: %1</source>
+        <translation>Nicht gespeichert: %1</translation>
     </message>
 </context>
 <context>
@@ -579,6 +710,41 @@ Befehle:
     </message>
 </context>
 <context>
+    <name>CompositorBindingsView</name>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Add to GNOME Keyboard Shortcuts</source>
+        <translation>Zu GNOME-Tastenkürzeln hinzufügen</translation>
+    </message>
+    <message>
+        <source>This desktop does not let Snipwell register its shortcuts. Add these lines to your compositor&apos;s configuration, or bind the same commands in your desktop&apos;s keyboard settings.</source>
+        <translation>Diese Arbeitsumgebung lässt Snipwell keine Tastenkürzel anmelden. Fügen Sie diese Zeilen in die Konfiguration Ihres Compositors ein oder legen Sie dieselben Befehle in den Tastatureinstellungen Ihrer Arbeitsumgebung fest.</translation>
+    </message>
+    <message>
+        <source>sway and i3</source>
+        <translation>sway und i3</translation>
+    </message>
+    <message>
+        <source>Hyprland</source>
+        <translation>Hyprland</translation>
+    </message>
+    <message>
+        <source>Compositor configuration lines</source>
+        <translation>Zeilen für die Compositor-Konfiguration</translation>
+    </message>
+    <message>
+        <source>Added. GNOME Settings lists them under Keyboard &gt; Custom Shortcuts.</source>
+        <translation>Hinzugefügt. Die GNOME-Einstellungen führen sie unter Tastatur &gt; Eigene Tastenkürzel.</translation>
+    </message>
+    <message>
+        <source>GNOME&apos;s shortcuts could not be changed: %1</source>
+        <translation>Die Tastenkürzel von GNOME ließen sich nicht ändern: %1</translation>
+    </message>
+</context>
+<context>
     <name>GeneralTab</name>
     <message>
         <source>Allowed</source>
@@ -675,6 +841,14 @@ Befehle:
     <message>
         <source>Hold these with 1 to 5 to paste one of your last five clips.</source>
         <translation>Halten Sie diese Tasten mit 1 bis 5, um einen Ihrer letzten fünf Einträge einzufügen.</translation>
+    </message>
+    <message>
+        <source>Always paste as plain text</source>
+        <translation>Immer als reinen Text einfügen</translation>
+    </message>
+    <message>
+        <source>Shift+Return or Shift+click pastes the other way: as plain text, or with its formatting when this is on.</source>
+        <translation>Umschalt+Eingabetaste oder Umschalt+Klick fügt auf die andere Art ein: als reinen Text oder, wenn dies eingeschaltet ist, mit Formatierung.</translation>
     </message>
 </context>
 <context>
@@ -991,14 +1165,6 @@ Befehle:
         <translation>In einer Wayland-Sitzung</translation>
     </message>
     <message>
-        <source>Snipwell runs through **XWayland**, the X display a Wayland desktop provides for X11 apps. Pasting and shortcuts reach apps that also run through XWayland. Apps that use Wayland directly do not receive the key press on most desktops, and %1 and the other shortcuts do not fire while one of them has the keyboard: open the island from the tray icon instead, pick the clip, and press Ctrl+V yourself.</source>
-        <translation>Snipwell läuft über **XWayland**, die X-Anzeige, die eine Wayland-Arbeitsumgebung für X11-Anwendungen bereitstellt. Einfügen und Tastenkürzel erreichen Anwendungen, die ebenfalls über XWayland laufen. Anwendungen, die Wayland direkt verwenden, erhalten den Tastendruck auf den meisten Arbeitsumgebungen nicht, und %1 sowie die anderen Tastenkürzel lösen nicht aus, während eine von ihnen die Tastatur hat: Öffnen Sie die Insel dann über das Symbol im Systemabschnitt, wählen Sie den Eintrag und drücken Sie Ctrl+V selbst.</translation>
-    </message>
-    <message>
-        <source>To paste straight into such an app, start it through XWayland:</source>
-        <translation>Um direkt in eine solche Anwendung einzufügen, starten Sie sie über XWayland:</translation>
-    </message>
-    <message>
         <source>GTK apps: `GDK_BACKEND=x11`</source>
         <translation>GTK-Anwendungen: `GDK_BACKEND=x11`</translation>
     </message>
@@ -1017,10 +1183,6 @@ Befehle:
     <message>
         <source>The X display has no XTEST: picking a clip copies it and you press Ctrl+V. **Allow Pasting...** in the menu says so and notices when pasting becomes possible.</source>
         <translation>Die X-Anzeige hat kein XTEST: Ein gewählter Eintrag wird kopiert, und Sie drücken Ctrl+V. **Einfügen erlauben …** im Menü sagt das und bemerkt, sobald Einfügen möglich wird.</translation>
-    </message>
-    <message>
-        <source>There is no X display: Snipwell needs an X11 session, or a Wayland session with XWayland.</source>
-        <translation>Es gibt keine X-Anzeige: Snipwell braucht eine X11-Sitzung oder eine Wayland-Sitzung mit XWayland.</translation>
     </message>
     <message>
         <source>A shortcut does nothing: another program may hold the same combination. Choose another in Settings &gt; General.</source>
@@ -1346,6 +1508,74 @@ Befehle:
         <source>Each licence text, with the authors&apos; copyright notices, is in `/usr/share/doc/&lt;package&gt;/copyright` of the package that installed the component. Thanks to everyone who makes and keeps them.</source>
         <translation>Jeder Lizenztext steht mit den Urheberrechtsvermerken der Autoren in `/usr/share/doc/&lt;Paket&gt;/copyright` des Pakets, das die Komponente installiert hat. Danke an alle, die sie schaffen und pflegen.</translation>
     </message>
+    <message>
+        <source>Wayland lets each desktop decide what an app may do with the clipboard, the keyboard and other apps&apos; windows. Snipwell asks the desktop what it offers when it starts and writes one line per choice in its log (&quot;wayland: capture through wlr data-control v2&quot;, &quot;wayland: shortcuts through the GlobalShortcuts portal&quot;, …); the setup window tells when something cannot be done here.</source>
+        <translation>Unter Wayland entscheidet jede Arbeitsumgebung, was eine Anwendung mit der Zwischenablage, der Tastatur und den Fenstern anderer Anwendungen tun darf. Snipwell fragt beim Start, was die Arbeitsumgebung anbietet, und schreibt je Entscheidung eine Zeile in sein Protokoll („wayland: capture through wlr data-control v2“, „wayland: shortcuts through the GlobalShortcuts portal“, …); das Einrichtungsfenster sagt, wenn hier etwas nicht möglich ist.</translation>
+    </message>
+    <message>
+        <source>KDE Plasma</source>
+        <translation>KDE Plasma</translation>
+    </message>
+    <message>
+        <source>Copies are kept without a Snipwell window in front (wlr data-control).</source>
+        <translation>Kopien werden aufbewahrt, ohne dass ein Snipwell-Fenster im Vordergrund ist (wlr data-control).</translation>
+    </message>
+    <message>
+        <source>The shortcuts go to the desktop&apos;s shortcuts portal: %1 and the others work in every app, and Plasma&apos;s Shortcuts settings list them under snipwell, where you can change them.</source>
+        <translation>Die Tastenkürzel gehen an das Tastenkürzel-Portal der Arbeitsumgebung: %1 und die anderen wirken in jeder Anwendung, und die Kurzbefehl-Einstellungen von Plasma führen sie unter snipwell, wo Sie sie ändern können.</translation>
+    </message>
+    <message>
+        <source>Plasma 5.27 offers apps no virtual keyboard: picking a clip copies it and you press Ctrl+V.</source>
+        <translation>Plasma 5.27 bietet Anwendungen keine virtuelle Tastatur: Ein gewählter Eintrag wird kopiert, und Sie drücken Ctrl+V.</translation>
+    </message>
+    <message>
+        <source>sway, Hyprland and other wlroots desktops</source>
+        <translation>sway, Hyprland und andere wlroots-Arbeitsumgebungen</translation>
+    </message>
+    <message>
+        <source>Copies are kept without a Snipwell window in front, and picks paste through a virtual keyboard, so any keyboard layout pastes.</source>
+        <translation>Kopien werden aufbewahrt, ohne dass ein Snipwell-Fenster im Vordergrund ist, und gewählte Einträge werden über eine virtuelle Tastatur eingefügt, mit jeder Tastaturbelegung.</translation>
+    </message>
+    <message>
+        <source>These desktops give apps no shortcuts: bind keys in the compositor&apos;s configuration to Snipwell&apos;s commands. Settings &gt; General shows the lines for your current shortcuts, ready to copy, for sway and i3 (`bindsym Ctrl+Mod4+v exec snipwell island`) and for Hyprland (`bind = CTRL SUPER, V, exec, snipwell island`).</source>
+        <translation>Diese Arbeitsumgebungen geben Anwendungen keine Tastenkürzel: Legen Sie in der Konfiguration des Compositors Tasten auf die Befehle von Snipwell. Einstellungen &gt; Allgemein zeigt die Zeilen für Ihre aktuellen Tastenkürzel zum Kopieren, für sway und i3 (`bindsym Ctrl+Mod4+v exec snipwell island`) und für Hyprland (`bind = CTRL SUPER, V, exec, snipwell island`).</translation>
+    </message>
+    <message>
+        <source>The commands reach the Snipwell that runs:</source>
+        <translation>Die Befehle erreichen das laufende Snipwell:</translation>
+    </message>
+    <message>
+        <source>`snipwell island` opens or closes the island</source>
+        <translation>`snipwell island` öffnet oder schließt die Insel</translation>
+    </message>
+    <message>
+        <source>`snipwell quick-paste 1` … `snipwell quick-paste 5` paste one of your five latest copies</source>
+        <translation>`snipwell quick-paste 1` … `snipwell quick-paste 5` fügen einen Ihrer fünf letzten kopierten Einträge ein</translation>
+    </message>
+    <message>
+        <source>`snipwell paste-next` does what %1 does</source>
+        <translation>`snipwell paste-next` tut, was %1 tut</translation>
+    </message>
+    <message>
+        <source>`snipwell library` and `snipwell settings` open those windows</source>
+        <translation>`snipwell library` und `snipwell settings` öffnen diese Fenster</translation>
+    </message>
+    <message>
+        <source>GNOME</source>
+        <translation>GNOME</translation>
+    </message>
+    <message>
+        <source>GNOME lets no app watch the clipboard or press keys in another app, so Snipwell runs there through **XWayland**, the X display GNOME provides for X11 apps. Copies made in X11 apps are kept, and those of Wayland apps as far as GNOME passes them on to X11. Pasting and the shortcuts reach X11 apps only: a shortcut does not fire while a Wayland app has the keyboard.</source>
+        <translation>GNOME lässt keine Anwendung die Zwischenablage beobachten oder Tasten in einer anderen Anwendung drücken, daher läuft Snipwell dort über **XWayland**, die X-Anzeige, die GNOME für X11-Anwendungen bereitstellt. Kopien aus X11-Anwendungen werden aufbewahrt, die aus Wayland-Anwendungen, soweit GNOME sie an X11 weitergibt. Einfügen und Tastenkürzel erreichen nur X11-Anwendungen: Ein Tastenkürzel wirkt nicht, solange eine Wayland-Anwendung die Tastatur hat.</translation>
+    </message>
+    <message>
+        <source>GNOME 48 and later offer the shortcuts portal, which Snipwell uses; on older GNOME, **Add to GNOME Keyboard Shortcuts** in Settings &gt; General adds Snipwell&apos;s commands to GNOME Settings &gt; Keyboard &gt; Custom Shortcuts, where they work in every app. To paste straight into an app, start it through XWayland:</source>
+        <translation>GNOME 48 und neuer bieten das Tastenkürzel-Portal an, das Snipwell nutzt; bei älterem GNOME fügt **Zu GNOME-Tastenkürzeln hinzufügen** unter Einstellungen &gt; Allgemein die Befehle von Snipwell in GNOME-Einstellungen &gt; Tastatur &gt; Eigene Tastenkürzel ein, wo sie in jeder Anwendung wirken. Um direkt in eine Anwendung einzufügen, starten Sie sie über XWayland:</translation>
+    </message>
+    <message>
+        <source>There is neither a Wayland compositor nor an X display: Snipwell needs a desktop session.</source>
+        <translation>Es gibt weder einen Wayland-Compositor noch eine X-Anzeige: Snipwell braucht eine Desktop-Sitzung.</translation>
+    </message>
 </context>
 <context>
     <name>HelpView</name>
@@ -1360,6 +1590,10 @@ Befehle:
     <message>
         <source>No topics match</source>
         <translation>Keine passenden Themen</translation>
+    </message>
+    <message>
+        <source>Help topics</source>
+        <translation>Hilfethemen</translation>
     </message>
 </context>
 <context>
@@ -1480,6 +1714,30 @@ Menütaste oder Umschalt+F10: mehr</translation>
         <source>Remove from Snipwell</source>
         <translation>Aus Snipwell entfernen</translation>
     </message>
+    <message>
+        <source>Search clips</source>
+        <translation>Einträge suchen</translation>
+    </message>
+    <message>
+        <source>Open the Library</source>
+        <translation>Bibliothek öffnen</translation>
+    </message>
+    <message>
+        <source>Clear the paste queue</source>
+        <translation>Warteschlange leeren</translation>
+    </message>
+    <message>
+        <source>Undo the removal</source>
+        <translation>Entfernen rückgängig machen</translation>
+    </message>
+    <message>
+        <source>Clips</source>
+        <translation>Einträge</translation>
+    </message>
+    <message>
+        <source>Return pastes, Ctrl+C copies, Ctrl+P pins, Ctrl+Q queues, Delete removes, the Menu key lists every action</source>
+        <translation>Eingabetaste fügt ein, Ctrl+C kopiert, Ctrl+P heftet an, Ctrl+Q reiht ein, Entf entfernt, die Menütaste zeigt alle Aktionen</translation>
+    </message>
 </context>
 <context>
     <name>LibraryModel</name>
@@ -1533,6 +1791,14 @@ Menütaste oder Umschalt+F10: mehr</translation>
     <message>
         <source>Apps</source>
         <translation>Anwendungen</translation>
+    </message>
+    <message>
+        <source>%1 clips</source>
+        <translation>%1 Einträge</translation>
+    </message>
+    <message>
+        <source>Selections</source>
+        <translation>Markierungen</translation>
     </message>
 </context>
 <context>
@@ -1601,6 +1867,26 @@ Menütaste oder Umschalt+F10: mehr</translation>
         <source>Remove from Snipwell</source>
         <translation>Aus Snipwell entfernen</translation>
     </message>
+    <message>
+        <source>Search clips</source>
+        <translation>Einträge suchen</translation>
+    </message>
+    <message>
+        <source>Filters</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>Clips</source>
+        <translation>Einträge</translation>
+    </message>
+    <message>
+        <source>Selected clip</source>
+        <translation>Ausgewählter Eintrag</translation>
+    </message>
+    <message>
+        <source>Return pastes, Ctrl+C copies, the Menu key lists every action</source>
+        <translation>Eingabetaste fügt ein, Ctrl+C kopiert, die Menütaste zeigt alle Aktionen</translation>
+    </message>
 </context>
 <context>
     <name>LibraryWindow</name>
@@ -1611,6 +1897,14 @@ Menütaste oder Umschalt+F10: mehr</translation>
     <message>
         <source>Search</source>
         <translation>Suche</translation>
+    </message>
+    <message>
+        <source>New Clip</source>
+        <translation>Neuer Eintrag</translation>
+    </message>
+    <message>
+        <source>Type a new clip (Ctrl+N)</source>
+        <translation>Einen neuen Eintrag schreiben (Ctrl+N)</translation>
     </message>
 </context>
 <context>
@@ -1638,6 +1932,10 @@ Menütaste oder Umschalt+F10: mehr</translation>
     <message>
         <source>Remove</source>
         <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Remove the paste key of %1</source>
+        <translation>Einfügetaste für %1 entfernen</translation>
     </message>
 </context>
 <context>
@@ -1697,6 +1995,18 @@ Menütaste oder Umschalt+F10: mehr</translation>
     <message>
         <source>Older clips are removed first. Pinned clips never count and are never removed.</source>
         <translation>Ältere Einträge werden zuerst entfernt. Angeheftete Einträge zählen nie mit und werden nie entfernt.</translation>
+    </message>
+    <message>
+        <source>No limit</source>
+        <translation>Unbegrenzt</translation>
+    </message>
+    <message>
+        <source>Also keep text you select with the mouse</source>
+        <translation>Auch mit der Maus markierten Text aufbewahren</translation>
+    </message>
+    <message>
+        <source>Kept once the selection has stayed the same for a second, with the same care as copies: never from ignored apps or marked passwords.</source>
+        <translation>Aufbewahrt, sobald die Markierung eine Sekunde lang unverändert war, mit derselben Sorgfalt wie Kopien: nie aus ignorierten Anwendungen oder von als Passwort markierten Inhalten.</translation>
     </message>
 </context>
 <context>
@@ -1835,6 +2145,26 @@ Menütaste oder Umschalt+F10: mehr</translation>
         <source>How Pasting Works</source>
         <translation>So funktioniert das Einfügen</translation>
     </message>
+    <message>
+        <source>This desktop lets no app watch the clipboard: copies are saved only while a Snipwell window is in front.</source>
+        <translation>Diese Arbeitsumgebung lässt keine Anwendung die Zwischenablage beobachten: Kopien werden nur gespeichert, solange ein Snipwell-Fenster im Vordergrund ist.</translation>
+    </message>
+    <message>
+        <source>The island opens as an ordinary window.</source>
+        <translation>Die Insel öffnet sich als gewöhnliches Fenster.</translation>
+    </message>
+    <message>
+        <source>Snipwell cannot tell which app a copy came from, so ignored apps and per-app paste keys do not apply.</source>
+        <translation>Snipwell kann nicht erkennen, aus welcher Anwendung eine Kopie stammt; ignorierte Anwendungen und Einfügetasten je Anwendung greifen daher nicht.</translation>
+    </message>
+    <message>
+        <source>Shortcuts: bind Snipwell&apos;s commands in your desktop&apos;s keyboard settings; Settings &gt; General shows how.</source>
+        <translation>Tastenkürzel: Legen Sie die Befehle von Snipwell in den Tastatureinstellungen Ihrer Arbeitsumgebung fest; Einstellungen &gt; Allgemein zeigt, wie.</translation>
+    </message>
+    <message>
+        <source>Snipwell saves what you copy. To paste a clip straight into the app you are using, it presses Ctrl+V for you through a virtual keyboard, and this desktop offers apps none.</source>
+        <translation>Snipwell speichert, was Sie kopieren. Um einen Eintrag direkt in die Anwendung einzufügen, die Sie gerade verwenden, drückt es für Sie Ctrl+V über eine virtuelle Tastatur – und diese Arbeitsumgebung bietet Anwendungen keine an.</translation>
+    </message>
 </context>
 <context>
     <name>SetupView</name>
@@ -1873,6 +2203,10 @@ Menütaste oder Umschalt+F10: mehr</translation>
         <source>Snipwell already uses %1</source>
         <translation>Snipwell verwendet %1 bereits</translation>
     </message>
+    <message>
+        <source>%1: Clear</source>
+        <translation>%1: Löschen</translation>
+    </message>
 </context>
 <context>
     <name>ShortcutRow</name>
@@ -1883,6 +2217,10 @@ Menütaste oder Umschalt+F10: mehr</translation>
     <message>
         <source>Can&apos;t reset: </source>
         <translation>Zurücksetzen nicht möglich: </translation>
+    </message>
+    <message>
+        <source>%1: Reset</source>
+        <translation>%1: Zurücksetzen</translation>
     </message>
 </context>
 <context>

@@ -47,6 +47,7 @@ QString titleOf(Store::Query::Filter filter)
     case Filter::images: return LibrarySidebar::tr("Images");
     case Filter::screenshots: return LibrarySidebar::tr("Screenshots");
     case Filter::files: return LibrarySidebar::tr("Files");
+    case Filter::selections: return LibrarySidebar::tr("Selections");
     }
     return {};
 }

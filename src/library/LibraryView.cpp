@@ -78,14 +78,14 @@ void LibraryView::makeAccessible()
     m_sidebar->setAccessibleName(tr("Filters"));
     m_list->setAccessibleName(tr("Clips"));
     m_detailPages->setAccessibleName(tr("Selected clip"));
-    m_clips->setRowKeys(tr("Return pastes, Ctrl+C copies, the Menu key lists every action"));
+    m_model.list().setRowKeys(tr("Return pastes, Ctrl+C copies, the Menu key lists every action"));
     // The search field, the filters, the clips, then the selected clip's controls, as they
     // stand left to right under the search field.
     setTabOrder(m_search, m_sidebar);
     setTabOrder(m_sidebar, m_list);
     // How many clips a search or a filter leaves, for a screen reader in the search field.
     connect(&m_model, &LibraryModel::clipsChanged, this, [this] {
-        ClipAccessibility::announce(m_search, ClipAccessibility::countText(int(m_model.clips().size()),
+        ClipAccessibility::announce(m_search, ClipAccessibility::countText(m_model.list().rowCount(),
                                                                            !m_model.query().search.trimmed().isEmpty()));
     });
 }
@@ -313,10 +313,7 @@ void LibraryView::editingEnded(const QString &savedId)
     if (m_model.selection() == QSet<QString>{savedId})
         return;
     // A new clip is listed once the store's change reaches the model: selected then.
-    const auto listed = [this, savedId] {
-        return std::any_of(m_model.clips().cbegin(), m_model.clips().cend(),
-                           [&](const Clip &clip) { return clip.id == savedId; });
-    };
+    const auto listed = [this, savedId] { return !m_model.list().listed({savedId}).isEmpty(); };
     if (listed()) {
         m_model.setSelection({savedId});
         return;

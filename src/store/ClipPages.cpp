@@ -83,6 +83,8 @@ std::optional<bool> ClipPages::lists(const Clip &clip) const
         return clip.isScreenshot;
     case Filter::files:
         return clip.kind == Clip::Kind::files;
+    case Filter::selections:
+        return clip.isSelection;
     }
     Q_UNREACHABLE();
 }

@@ -43,6 +43,7 @@ protected:
         .openLibrary = [] {},
         .sendToAgent = [](const Clip &, const VelvixLink::Agent &) {},
         .undoRemove = [] {},
+        .pasteOtherForm = [](const Clip &) {},
     };
 };
 

@@ -44,6 +44,9 @@ public:
     void writeFiles(const QStringList &paths) override;
     void writeFormats(const QMap<QString, QByteArray> &formats) override;
     void writePrimary(const QString &text) override;
+    // The mouse selection is not kept on Wayland yet: the app installs no selection reader
+    // there, so nothing asks for its changes.
+    void setSelectionChangedHandler(std::function<void()> /*handler*/) override {}
 
     // ClipboardReader, on one worker thread.
     Result<QStringList> types() override;
@@ -51,6 +54,8 @@ public:
     // The protocol does not tell who set the selection: the capture path falls back on the
     // app in front.
     std::optional<platform::RunningApp> ownerApp() override { return std::nullopt; }
+    // Wayland tells a client nothing of the pointer outside its own windows.
+    bool buttonHeld() override { return false; }
 
     // ClipboardManager, main thread. Hand-overs never happen on Wayland.
     void setHandOverHandler(std::function<bool(const QMap<QString, QByteArray> &)> handler) override;
