@@ -153,6 +153,7 @@ bool LibraryList::apply(const ClipChange &change)
     // Held pages are placed by row number, which these changes shift.
     m_cache.clear();
     m_recent.clear();
+    m_applying = true;
     std::sort(gone.begin(), gone.end(), std::greater<>());
     for (const int row : std::as_const(gone)) {
         beginRemoveRows({}, row, row);
@@ -165,5 +166,10 @@ bool LibraryList::apply(const ClipChange &change)
         ++m_count;
         endInsertRows();
     }
+    m_applying = false;
+    // A view may have read rows while the count still lagged behind the store (a page read
+    // then comes out short): drop those pages once the count is right.
+    m_cache.clear();
+    m_recent.clear();
     return true;
 }

@@ -27,6 +27,9 @@ public:
     // Applies a change of the store row by row. False when the listing cannot tell which
     // clips it holds (a search): the caller reloads.
     bool apply(const ClipChange &change);
+    // True while apply() moves rows: a selection Qt reports meanwhile pairs old rows with the
+    // new history, so views take it from the model's selection once the rows are in place.
+    bool isApplying() const { return m_applying; }
 
     // The row of the clip, when listed.
     std::optional<int> rowOf(const Clip &clip) const;
@@ -47,6 +50,7 @@ private:
     int m_count = 0;
     int m_cap = 0;      // the count stopped there: there may be more rows (0: counted all)
     bool m_more = false;
+    bool m_applying = false;
     mutable QHash<int, QList<Clip>> m_cache;
     mutable QList<int> m_recent; // page indexes, the last used last
 };

@@ -256,7 +256,7 @@ void LibraryView::showSelection()
 
 void LibraryView::listSelectionChanged()
 {
-    if (m_syncing)
+    if (m_syncing || m_model.list().isApplying())
         return;
     QSet<QString> ids;
     for (const QModelIndex &index : m_list->selectionModel()->selectedRows())

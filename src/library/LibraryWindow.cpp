@@ -110,6 +110,12 @@ void LibraryWindow::create()
     QAction *newClip = toolbar->addAction(tr("New Clip"), m_view, &LibraryView::newClip);
     newClip->setShortcut(QKeySequence::New);
     newClip->setToolTip(tr("Type a new clip (Ctrl+N)"));
+    // Toolbar buttons take no focus of their own; this one is reached by Tab right after the
+    // search field it stands beside.
+    QWidget *newClipButton = toolbar->widgetForAction(newClip);
+    newClipButton->setFocusPolicy(Qt::TabFocus);
+    newClipButton->setAccessibleName(tr("New Clip"));
+    QWidget::setTabOrder(m_view->searchField(), newClipButton);
     window->setContextMenuPolicy(Qt::NoContextMenu);
     auto *find = new QShortcut(QKeySequence::Find, window);
     connect(find, &QShortcut::activated, m_view, [this] {

@@ -316,12 +316,12 @@ TEST_F(MonitorTest, pollsOnlyWhereChangesGoUnreported)
         << "the poll finds an unreported change";
 }
 
-// Guards against: a copy lost because another process held a long read of the history
-// (a slow AI tool search) while the copy was saved.
+// Guards against: a copy lost because another process held the history for writing (a long
+// import) while the copy was saved.
 TEST_F(MonitorTest, copyMadeDuringAnotherProcessLongReadIsKeptAndSaved)
 {
     QProcess reader;
-    reader.start(QStringLiteral(SNIPWELL_TEST_HELPER), {u"hold-read"_qs, m_folder.path(), u"6500"_qs});
+    reader.start(QStringLiteral(SNIPWELL_TEST_HELPER), {u"hold-write"_qs, m_folder.path(), u"6500"_qs});
     ASSERT_TRUE(reader.waitForReadyRead(10000));
     ASSERT_EQ(reader.readLine().trimmed(), "holding");
 
@@ -332,7 +332,7 @@ TEST_F(MonitorTest, copyMadeDuringAnotherProcessLongReadIsKeptAndSaved)
     const qint64 firstTry = clock.elapsed();
     m_pasteboard.copy(textContent("copied right after"));
     look();
-    EXPECT_TRUE(history().isEmpty()) << "the reader still holds the history";
+    EXPECT_TRUE(history().isEmpty()) << "the writer still holds the history";
 
     EXPECT_TRUE(waitUntil([&] { return history().size() == 2; }, 20000)) << "both copies must reach the history";
     // The reader may have ended during the wait above: waitForFinished() is false then.
@@ -350,7 +350,7 @@ TEST_F(MonitorTest, copyMadeDuringAnotherProcessLongReadIsKeptAndSaved)
 TEST_F(MonitorTest, aCopyStillWaitingAtQuitGetsALastTry)
 {
     QProcess reader;
-    reader.start(QStringLiteral(SNIPWELL_TEST_HELPER), {u"hold-read"_qs, m_folder.path(), u"6500"_qs});
+    reader.start(QStringLiteral(SNIPWELL_TEST_HELPER), {u"hold-write"_qs, m_folder.path(), u"6500"_qs});
     ASSERT_TRUE(reader.waitForReadyRead(10000));
     ASSERT_EQ(reader.readLine().trimmed(), "holding");
     m_pasteboard.copy(textContent("copied just before quitting"));

@@ -93,7 +93,8 @@ TEST_F(LibraryAccessibilityTest, tabReachesEveryControlInTheOrderTheyStand)
     for (QWidget *widget : WindowAccess::actionableWidgets(window))
         EXPECT_TRUE(chain.contains(widget)) << WindowAccess::nameOf(widget).toStdString() << " not reached by Tab in "
                                             << order.join(u" > ").toStdString();
-    const QStringList start{u"QLineEdit 'Search clips'"_qs, u"LibrarySidebar 'Filters'"_qs, u"QListView 'Clips'"_qs,
+    const QStringList start{u"QLineEdit 'Search clips'"_qs, u"QToolButton 'New Clip'"_qs,
+                            u"LibrarySidebar 'Filters'"_qs, u"QListView 'Clips'"_qs,
                             u"QPushButton 'Paste'"_qs, u"QPushButton 'Copy'"_qs, u"QPushButton 'Pin'"_qs,
                             u"QPushButton 'Open Link'"_qs, u"QToolButton 'Remove from Snipwell'"_qs,
                             u"QPushButton 'Clip shortcut: Record Shortcut'"_qs};

@@ -217,9 +217,12 @@ TEST_F(LibraryViewTest, theDetailColumnFollowsTheSelection)
     EXPECT_EQ(m_recorder.calls, (QStringList{u"queue b,a"_qs, u"copy b\na"_qs, u"copy b\na"_qs}))
         << "the button and Ctrl+C copy every selected clip";
 
-    // A new clip resets the rows; the selection stays on the same clips.
+    // A new clip moves the rows down; the selection stays on the same clips. The store's
+    // change reaches the model two event-loop turns after the commit.
     addText(u"c"_qs);
     QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view.list()->model()->rowCount(), 3);
     EXPECT_EQ(view.list()->selectionModel()->selectedRows().size(), 2);
     EXPECT_FALSE(view.list()->selectionModel()->isRowSelected(0, {})) << "the new first row is not selected";
 

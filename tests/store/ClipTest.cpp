@@ -132,7 +132,7 @@ TEST(ClipRow, readsEveryFieldWhateverTheColumnOrder)
     QTemporaryDir folder;
     Result<std::unique_ptr<Database>> database = Database::open(folder.path() + u"/order.sqlite", 1000);
     ASSERT_TRUE(database.ok());
-    const QStringList tableOrder = {u"html"_qs, u"project"_qs, u"sourceDetail"_qs, u"fromMCP"_qs, u"aiTerms"_qs,
+    const QStringList tableOrder = {u"isSelection"_qs, u"html"_qs, u"project"_qs, u"sourceDetail"_qs, u"fromMCP"_qs, u"aiTerms"_qs,
                                     u"title"_qs, u"shortcut"_qs, u"ocrText"_qs, u"isScreenshot"_qs, u"hash"_qs,
                                     u"pinned"_qs, u"lastUsedAt"_qs, u"createdAt"_qs, u"sourceName"_qs,
                                     u"sourceBundleID"_qs, u"imageHeight"_qs, u"imageWidth"_qs, u"imageFile"_qs,
@@ -149,6 +149,7 @@ TEST(ClipRow, readsEveryFieldWhateverTheColumnOrder)
     clip.sourceDetail = u"detail"_qs;
     clip.project = u"shop"_qs;
     clip.html = u"<b>body</b>"_qs;
+    clip.isSelection = true;
     const Result<void> filled = database.value()->write<void>([&](Connection &connection) -> Result<void> {
         if (Result<void> made = connection.execute(u"CREATE TABLE clip (" + tableOrder.join(u", ") + u")"); !made)
             return made;

@@ -3,8 +3,8 @@
 //   prefs-get KEY           print one preference as JSON after picking up other writes
 //   add DIR COUNT PREFIX    add COUNT text clips to the store in DIR (0: until killed),
 //                           printing "adding" after the first and "added N" at the end
-//   hold-read DIR MS        hold a read of the store's database for MS milliseconds,
-//                           printing "holding" once the read has begun
+//   hold-write DIR MS       hold the store's database for writing for MS milliseconds,
+//                           printing "holding" once the write has begun
 #include "core/Prefs.h"
 #include "core/Defaults.h"
 #include "store/Store.h"
@@ -47,13 +47,14 @@ int addClips(const QString &directory, int count, const QString &prefix)
     return 0;
 }
 
-// A reader that keeps the database's shared lock, as a slow search of another process does.
-int holdRead(const QString &directory, int milliseconds)
+// A writer that keeps the database's write lock, as a long import of another process does
+// (with the write-ahead log, readers no longer hold up a capture; only another writer does).
+int holdWrite(const QString &directory, int milliseconds)
 {
     Result<std::unique_ptr<Database>> database = Database::open(directory + u"/snipwell.sqlite", 5000);
     if (!database)
         return fail(u"open failed: " + database.error().text);
-    const Result<void> held = database.value()->read<void>([milliseconds](Connection &connection) -> Result<void> {
+    const Result<void> held = database.value()->write<void>([milliseconds](Connection &connection) -> Result<void> {
         const Result<qint64> rows = connection.integer(QStringLiteral("SELECT COUNT(*) FROM clip"));
         if (!rows)
             return rows.error();
@@ -62,7 +63,7 @@ int holdRead(const QString &directory, int milliseconds)
         QThread::msleep(ulong(milliseconds));
         return {};
     });
-    return held ? 0 : fail(u"read failed: " + held.error().text);
+    return held ? 0 : fail(u"write failed: " + held.error().text);
 }
 
 } // namespace
@@ -87,7 +88,7 @@ int main(int argc, char **argv)
     }
     if (args.size() == 4 && args[0] == u"add")
         return addClips(args[1], args[2].toInt(), args[3]);
-    if (args.size() == 3 && args[0] == u"hold-read")
-        return holdRead(args[1], args[2].toInt());
-    return fail(QStringLiteral("usage: prefs-set KEY JSON | prefs-get KEY | add DIR COUNT PREFIX | hold-read DIR MS"));
+    if (args.size() == 3 && args[0] == u"hold-write")
+        return holdWrite(args[1], args[2].toInt());
+    return fail(QStringLiteral("usage: prefs-set KEY JSON | prefs-get KEY | add DIR COUNT PREFIX | hold-write DIR MS"));
 }
