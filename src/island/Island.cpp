@@ -8,11 +8,13 @@
 #include "capture/Monitor.h"
 #include "core/Log.h"
 #include "core/Prefs.h"
+#include "paste/Foreground.h"
 #include "paste/GlobalShortcut.h"
 #include "paste/Paster.h"
 #include "platform/KeyboardLayout.h"
 #include "platform/PanelHost.h"
 #include "platform/Services.h"
+#include "platform/Workspace.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -23,6 +25,11 @@
 #include <QWindow>
 
 namespace {
+
+// How long a pick waits for the keyboard to go back to the app the user was in, and how often
+// it looks.
+constexpr int keyboardBackTimeoutMs = 1000;
+constexpr int keyboardBackPollMs = 10;
 
 // Twice, since a field may not take the focus at once after the keyboard was grabbed.
 constexpr int focusDelaysMs[] = {50, 250};
@@ -230,10 +237,20 @@ void Island::paste(const Clip &shown)
 {
     const std::optional<Clip> clip = m_model.whole(shown);
     pick();
-    if (!clip)
+    if (clip)
+        pasteWhenKeyboardIsBack(*clip, QDeadlineTimer(keyboardBackTimeoutMs));
+}
+
+void Island::pasteWhenKeyboardIsBack(const Clip &clip, QDeadlineTimer deadline)
+{
+    const platform::Workspace *workspace = platform::services().workspace;
+    const std::optional<platform::RunningApp> front = workspace ? workspace->frontmostApp() : std::nullopt;
+    if (front && Foreground::isOwn(*front) && !deadline.hasExpired()) {
+        QTimer::singleShot(keyboardBackPollMs, this, [this, clip, deadline] { pasteWhenKeyboardIsBack(clip, deadline); });
         return;
+    }
     // The clipboard is written once the pastes before this one are done.
-    Paster::paste(*clip, [monitor = QPointer<Monitor>(&m_monitor), clip = *clip] {
+    Paster::paste(clip, [monitor = QPointer<Monitor>(&m_monitor), clip] {
         if (monitor)
             monitor->write(clip);
     });

@@ -5,6 +5,7 @@
 #include "IslandHover.h"
 #include "IslandModel.h"
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QRect>
 #include <QTimer>
@@ -63,6 +64,9 @@ public:
     // A pick of a row: the clip, read whole, on the clipboard, the island closed, then the
     // paste into the user's app (or only the copy). A clip gone meanwhile only closes.
     void paste(const Clip &shown);
+    // Where the compositor gives the keyboard to the island (Wayland), the paste keys wait
+    // until the app the user was in has it back, or until the deadline.
+    void pasteWhenKeyboardIsBack(const Clip &clip, QDeadlineTimer deadline);
     void copy(const Clip &shown);
 
     // The keys of the open island; true when the key was used.
