@@ -151,6 +151,8 @@ void Island::open(bool takeKeys)
         m_model.setExpanded(true);
         m_panel->show();
         m_panel->raise();
+        if (platform::PanelHost *host = platform::services().panelHost)
+            m_docked = host->dockAtTop(m_panel->windowHandle());
         m_panel->setExpanded(true);
     }
     if (takeKeys) {
@@ -245,7 +247,9 @@ void Island::pasteWhenKeyboardIsBack(const Clip &clip, QDeadlineTimer deadline)
 {
     const platform::Workspace *workspace = platform::services().workspace;
     const std::optional<platform::RunningApp> front = workspace ? workspace->frontmostApp() : std::nullopt;
-    if (front && Foreground::isOwn(*front) && !deadline.hasExpired()) {
+    // A docked panel holds the keyboard until it is gone from the screen.
+    const bool keyboardHeld = (m_docked && m_panel->isVisible()) || (front && Foreground::isOwn(*front));
+    if (keyboardHeld && !deadline.hasExpired()) {
         QTimer::singleShot(keyboardBackPollMs, this, [this, clip, deadline] { pasteWhenKeyboardIsBack(clip, deadline); });
         return;
     }

@@ -111,4 +111,5 @@ private:
     QTimer m_keyboardRetry;
     int m_attemptsLeft = 0;
     bool m_grabbed = false;
+    bool m_docked = false; // the compositor keeps the panel at the top, with the keyboard while it shows
 };

@@ -193,12 +193,20 @@ TEST_F(WaylandTest, theIslandFromAKeyBindingPastesTheClipTypedForIntoTheAppInFro
         ASSERT_TRUE(waitUntil([&] { return inHistory(QString::fromUtf8(text)); }, 10000));
     }
     QProcess &target = startPasteTarget();
-    // The compositor's key binding runs `snipwell island`; the search then takes the typing.
-    ASSERT_TRUE(m_session.run(u"wtype"_qs, {u"-M"_qs, u"ctrl"_qs, u"-M"_qs, u"logo"_qs, u"v"_qs, u"-m"_qs, u"logo"_qs,
-                                            u"-m"_qs, u"ctrl"_qs}));
-    ASSERT_TRUE(logged("the command line asked for island")) << logText().toStdString();
-    ASSERT_TRUE(waitUntil([&] { return m_session.focusedAppId() != u"paste_target"; }, 5000))
-        << "the island takes the keyboard";
+    // The compositor's key binding runs `snipwell island`; Esc closes it, and the second time
+    // the search takes the typing.
+    for (const QString &key : {u"Escape"_qs, u"Return"_qs}) {
+        ASSERT_TRUE(m_session.run(u"wtype"_qs, {u"-M"_qs, u"ctrl"_qs, u"-M"_qs, u"logo"_qs, u"v"_qs, u"-m"_qs,
+                                                u"logo"_qs, u"-m"_qs, u"ctrl"_qs}));
+        // A panel above the windows has the keyboard: no window has the focus.
+        ASSERT_TRUE(waitUntil([&] { return m_session.focusedAppId().isEmpty(); }, 5000))
+            << "the island takes the keyboard; in front: " << m_session.focusedAppId().toStdString();
+        if (key == u"Return")
+            break;
+        ASSERT_TRUE(m_session.run(u"wtype"_qs, {u"-k"_qs, key}));
+        ASSERT_TRUE(waitUntil([&] { return m_session.focusedAppId() == u"paste_target"; }, 5000));
+    }
+    EXPECT_EQ(logText().count("the command line asked for island"), 2);
     ASSERT_TRUE(m_session.run(u"wtype"_qs, {u"island"_qs}));
     ASSERT_TRUE(m_session.run(u"wtype"_qs, {u"-k"_qs, u"Return"_qs}));
     QByteArray typed;
