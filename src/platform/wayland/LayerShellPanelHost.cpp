@@ -92,11 +92,6 @@ LayerShellPanelHost::~LayerShellPanelHost()
         wl_event_queue_destroy(m_queue);
 }
 
-bool LayerShellPanelHost::isOffered()
-{
-    return LayerShellPanelHost().m_shell != nullptr;
-}
-
 void LayerShellPanelHost::release()
 {
     if (m_layer)

@@ -16,8 +16,6 @@ struct zwlr_layer_surface_v1;
 // screen's edge cannot be watched on Wayland.
 class LayerShellPanelHost : public platform::PanelHost {
 public:
-    // Whether the compositor offers layer shell to the toolkit's connection.
-    static bool isOffered();
     // Makes the toolkit show bypass-hinted windows without a shell role: before QApplication.
     static void prepareToolkit();
 
