@@ -34,6 +34,7 @@
 #include "platform/linux/XTestKeyPoster.h"
 #include "platform/linux/XkbKeyboardLayout.h"
 #include "platform/wayland/DataControlClipboard.h"
+#include "platform/wayland/LayerShellPanelHost.h"
 #include "platform/wayland/ToplevelWorkspace.h"
 #include "platform/wayland/VirtualKeyboardPoster.h"
 #include "platform/wayland/WaylandConnection.h"
@@ -265,6 +266,9 @@ int runTrayApp(int argc, char **argv)
     }
     const bool wayland = routes && routes->wayland;
     qputenv("QT_QPA_PLATFORM", wayland ? "wayland" : "xcb");
+    const bool layerShell = wayland && routes->isNative(platform::DesktopRoutes::Duty::panel);
+    if (layerShell)
+        LayerShellPanelHost::prepareToolkit();
     SessionBus::preventAutolaunch();
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Snipwell"_qs);
@@ -301,9 +305,14 @@ int runTrayApp(int argc, char **argv)
     platform::Services services;
     std::unique_ptr<X11Services> x11;
     std::unique_ptr<WaylandServices> waylandServices;
+    std::unique_ptr<LayerShellPanelHost> layerShellHost;
     if (wayland) {
         waylandServices = std::make_unique<WaylandServices>();
         waylandServices->install(services);
+        if (layerShell) {
+            layerShellHost = std::make_unique<LayerShellPanelHost>();
+            services.panelHost = layerShellHost.get();
+        }
     } else {
         x11 = std::make_unique<X11Services>();
         x11->install(services);

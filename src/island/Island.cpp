@@ -8,12 +8,14 @@
 #include "capture/Monitor.h"
 #include "core/Log.h"
 #include "core/Prefs.h"
+#include "paste/Foreground.h"
 #include "paste/GlobalShortcut.h"
 #include "paste/PasteForm.h"
 #include "paste/Paster.h"
 #include "platform/KeyboardLayout.h"
 #include "platform/PanelHost.h"
 #include "platform/Services.h"
+#include "platform/Workspace.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -24,6 +26,11 @@
 #include <QWindow>
 
 namespace {
+
+// How long a pick waits for the keyboard to go back to the app the user was in, and how often
+// it looks.
+constexpr int keyboardBackTimeoutMs = 1000;
+constexpr int keyboardBackPollMs = 10;
 
 // Twice, since a field may not take the focus at once after the keyboard was grabbed.
 constexpr int focusDelaysMs[] = {50, 250};
@@ -146,6 +153,8 @@ void Island::open(bool takeKeys)
         m_model.setExpanded(true);
         m_panel->show();
         m_panel->raise();
+        if (platform::PanelHost *host = platform::services().panelHost)
+            m_docked = host->dockAtTop(m_panel->windowHandle());
         m_panel->setExpanded(true);
     }
     if (takeKeys) {
@@ -232,9 +241,21 @@ void Island::paste(const Clip &shown, bool otherForm)
 {
     const std::optional<Clip> whole = m_model.whole(shown);
     pick();
-    if (!whole)
+    if (whole)
+        pasteWhenKeyboardIsBack(PasteForm::forPaste(*whole, PasteForm::plainText(otherForm)),
+                                QDeadlineTimer(keyboardBackTimeoutMs));
+}
+
+void Island::pasteWhenKeyboardIsBack(const Clip &clip, QDeadlineTimer deadline)
+{
+    const platform::Workspace *workspace = platform::services().workspace;
+    const std::optional<platform::RunningApp> front = workspace ? workspace->frontmostApp() : std::nullopt;
+    // A docked panel holds the keyboard until it is gone from the screen.
+    const bool keyboardHeld = (m_docked && m_panel->isVisible()) || (front && Foreground::isOwn(*front));
+    if (keyboardHeld && !deadline.hasExpired()) {
+        QTimer::singleShot(keyboardBackPollMs, this, [this, clip, deadline] { pasteWhenKeyboardIsBack(clip, deadline); });
         return;
-    const Clip clip = PasteForm::forPaste(*whole, PasteForm::plainText(otherForm));
+    }
     // The clipboard is written once the pastes before this one are done.
     Paster::paste(clip, [monitor = QPointer<Monitor>(&m_monitor), clip] {
         if (monitor)

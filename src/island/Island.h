@@ -5,6 +5,7 @@
 #include "IslandHover.h"
 #include "IslandModel.h"
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QRect>
 #include <QTimer>
@@ -64,6 +65,9 @@ public:
     // paste into the user's app (or only the copy). A clip gone meanwhile only closes.
     // otherForm: Shift was held, so the plain-text setting is turned around for this paste.
     void paste(const Clip &shown, bool otherForm = false);
+    // Where the compositor gives the keyboard to the island (Wayland), the paste keys wait
+    // until the app the user was in has it back, or until the deadline.
+    void pasteWhenKeyboardIsBack(const Clip &clip, QDeadlineTimer deadline);
     void copy(const Clip &shown);
 
     // The keys of the open island; true when the key was used.
@@ -108,4 +112,5 @@ private:
     QTimer m_keyboardRetry;
     int m_attemptsLeft = 0;
     bool m_grabbed = false;
+    bool m_docked = false; // the compositor keeps the panel at the top, with the keyboard while it shows
 };

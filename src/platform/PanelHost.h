@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class QWindow;
+
 namespace platform {
 
 // What a floating panel needs of the display server beyond the toolkit. Main thread only.
@@ -28,6 +30,11 @@ public:
     // it and false when it leaves. Shown again, it moves and takes the new handler.
     virtual void showHoverArea(const QRect &area, std::function<void(bool entered)> onCrossing) = 0;
     virtual void hideHoverArea() = 0;
+
+    // Called right after the panel's window was shown: where the compositor places windows
+    // itself (Wayland), makes it a panel kept above other windows at the top centre of the
+    // screen, with the keyboard while it shows. False where the toolkit's placement stands.
+    virtual bool dockAtTop(QWindow *window) { (void)window; return false; }
 };
 
 } // namespace platform

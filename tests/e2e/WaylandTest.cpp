@@ -185,4 +185,40 @@ TEST_F(WaylandTest, quickPasteTypesTheSecondLatestClipIntoTheAppInFront)
     EXPECT_TRUE(logged("pasted")) << logText().toStdString();
 }
 
+TEST_F(WaylandTest, theIslandFromAKeyBindingPastesTheClipTypedForIntoTheAppInFront)
+{
+    startApp();
+    for (const QByteArray &text : {QByteArray("an island clip"), QByteArray("something newer")}) {
+        ASSERT_TRUE(copy(text));
+        ASSERT_TRUE(waitUntil([&] { return inHistory(QString::fromUtf8(text)); }, 10000));
+    }
+    QProcess &target = startPasteTarget();
+    // The compositor's key binding runs `snipwell island`; Esc closes it, and the second time
+    // the search takes the typing.
+    for (const QString &key : {u"Escape"_qs, u"Return"_qs}) {
+        ASSERT_TRUE(m_session.run(u"wtype"_qs, {u"-M"_qs, u"ctrl"_qs, u"-M"_qs, u"logo"_qs, u"v"_qs, u"-m"_qs,
+                                                u"logo"_qs, u"-m"_qs, u"ctrl"_qs}));
+        // A panel above the windows has the keyboard: no window has the focus.
+        ASSERT_TRUE(waitUntil([&] { return m_session.focusedAppId().isEmpty(); }, 5000))
+            << "the island takes the keyboard; in front: " << m_session.focusedAppId().toStdString();
+        if (key == u"Return")
+            break;
+        ASSERT_TRUE(m_session.run(u"wtype"_qs, {u"-k"_qs, key}));
+        ASSERT_TRUE(waitUntil([&] { return m_session.focusedAppId() == u"paste_target"; }, 5000));
+    }
+    EXPECT_EQ(logText().count("the command line asked for island"), 2);
+    ASSERT_TRUE(m_session.run(u"wtype"_qs, {u"island"_qs}));
+    ASSERT_TRUE(m_session.run(u"wtype"_qs, {u"-k"_qs, u"Return"_qs}));
+    QByteArray typed;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            typed += target.readAllStandardOutput();
+            return typed.contains("an island clip");
+        },
+        10000))
+        << typed.toStdString() << "\n"
+        << logText().toStdString();
+    EXPECT_EQ(m_session.focusedAppId(), u"paste_target"_qs) << "the app the user was in has the keyboard back";
+}
+
 } // namespace
