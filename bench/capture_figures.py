@@ -25,8 +25,8 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
-def run_app(home, env):
-    app = start([snipwell], env=env)
+def run_app(home, env, command=None):
+    app = start(command or [snipwell], env=env)
     log = os.path.join(home, ".local/state/Snipwell/Snipwell.log")
     deadline = time.time() + 10
     while not (os.path.exists(log) and b"---- Snipwell" in open(log, "rb").read()):
@@ -36,7 +36,29 @@ def run_app(home, env):
     return app, log
 
 
-def main():
+def capture_latencies(log, copy, copies=20):
+    """Milliseconds from each copy (copy(text) runs the copying program) to the saved clip's
+    log line."""
+    latencies = []
+    for i in range(copies):
+        before = open(log, "rb").read().count(b" saved ")
+        copied = time.perf_counter()
+        copy(f"copy {i} at {time.time()}".encode())
+        while open(log, "rb").read().count(b" saved ") == before:
+            time.sleep(0.0005)
+        latencies.append((time.perf_counter() - copied) * 1000)
+        time.sleep(0.2)
+    return latencies
+
+
+def describe(latencies):
+    return (f"median {statistics.median(latencies):.1f} ms (min {min(latencies):.1f}, "
+            f"max {max(latencies):.1f}, n={len(latencies)})")
+
+
+def x11_session():
+    """A private Xvfb with a window manager and a session bus: the processes to stop and the
+    environment of its programs."""
     xvfb = start(["Xvfb", "-displayfd", "1", "-nolisten", "tcp"])
     display = ":" + xvfb.stdout.readline().decode().strip()
     base = dict(os.environ, DISPLAY=display)
@@ -44,11 +66,24 @@ def main():
     bus = start(["dbus-daemon", "--session", "--nofork", "--print-address=1"])
     base["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().decode().strip()
     time.sleep(0.5)
+    return [bus, wm, xvfb], base
+
+
+def private_home(base):
+    home = tempfile.mkdtemp()
+    return home, dict(base, HOME=home, XDG_CONFIG_HOME=f"{home}/.config", XDG_DATA_HOME=f"{home}/.local/share",
+                      XDG_STATE_HOME=f"{home}/.local/state")
+
+
+def xclip_copy(env):
+    return lambda text: subprocess.run(["xclip", "-selection", "clipboard"], input=text, env=env, check=True)
+
+
+def main():
+    processes, base = x11_session()
     try:
         for clips in (0, 10000, 25000):
-            home = tempfile.mkdtemp()
-            env = dict(base, HOME=home, XDG_CONFIG_HOME=f"{home}/.config", XDG_DATA_HOME=f"{home}/.local/share",
-                       XDG_STATE_HOME=f"{home}/.local/state")
+            home, env = private_home(base)
             if clips:
                 # A retention limit that keeps them all, or the first copy trims the history.
                 os.makedirs(f"{home}/.config/Snipwell")
@@ -56,16 +91,7 @@ def main():
                     preferences.write('{"retentionLimit": 25000}')
                 subprocess.run([fill, f"{home}/.local/share/Snipwell", str(clips)], check=True)
             app, log = run_app(home, env)
-            latencies = []
-            for i in range(20):
-                before = open(log, "rb").read().count(b" saved ")
-                copied = time.perf_counter()
-                subprocess.run(["xclip", "-selection", "clipboard"], input=f"copy {i} at {time.time()}".encode(),
-                               env=env, check=True)
-                while open(log, "rb").read().count(b" saved ") == before:
-                    time.sleep(0.0005)
-                latencies.append((time.perf_counter() - copied) * 1000)
-                time.sleep(0.2)
+            latencies = capture_latencies(log, xclip_copy(env))
             time.sleep(2)
             cpu_before = cpu_seconds(app.pid)
             time.sleep(60)
@@ -77,8 +103,9 @@ def main():
             app.wait()
             shutil.rmtree(home)
     finally:
-        for process in (bus, wm, xvfb):
+        for process in processes:
             process.terminate()
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -245,6 +245,8 @@ struct WaylandServices {
         if (clipboard.isAvailable()) {
             services.pasteboard = &clipboard;
             services.clipboardManager = &clipboard;
+            if (clipboard.watchesPrimarySelection())
+                services.selectionReader = &clipboard.primarySelection();
         } else {
             services.pasteboard = &focusedPasteboard.emplace();
         }

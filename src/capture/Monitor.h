@@ -21,8 +21,8 @@ class Pasteboard;
 // store. Main thread only, apart from the reading: another program's content is read on
 // the monitor's own worker, so an owner that never answers cannot stall the app.
 // With "Also keep text you select with the mouse" on, a selection is kept the same way once
-// it has stayed unchanged for selectionSettleMs with no mouse button held, unless the
-// clipboard holds the same text; it is saved marked as a selection.
+// it has stayed unchanged for selectionSettleMs with no mouse button held (where the reader
+// can tell), unless the clipboard holds the same text; it is saved marked as a selection.
 class Monitor : public QObject {
     Q_OBJECT
 public:

@@ -103,6 +103,21 @@ protected:
                            [&](const QJsonValue &clip) { return clip.toObject().value(u"text"_qs).toString() == text; });
     }
 
+    // The texts of the clips kept from the mouse selection, newest first, as the history
+    // holds them (read by the session's user, who owns the history).
+    QStringList keptSelections() const
+    {
+        const std::optional<QByteArray> rows = m_session.run(
+            u"sqlite3"_qs, {u"-readonly"_qs, m_session.home() + u"/.local/share/Snipwell/snipwell.sqlite"_qs,
+                            u"SELECT text FROM clip WHERE isSelection ORDER BY createdAt DESC"_qs});
+        return rows ? QString::fromUtf8(rows->trimmed()).split(u'\n', Qt::SkipEmptyParts) : QStringList{u"(unread)"_qs};
+    }
+
+    void keepSelections()
+    {
+        ASSERT_TRUE(m_session.writeFile(u".config/Snipwell/Snipwell.json"_qs, R"({"keepSelections": true})"));
+    }
+
     SwaySession m_session{{u"bindsym Ctrl+Mod4+v exec "_qs + QStringLiteral(SNIPWELL_BIN) + u" island"_qs}};
     QList<QProcess *> m_started;
 };
@@ -219,6 +234,46 @@ TEST_F(WaylandTest, theIslandFromAKeyBindingPastesTheClipTypedForIntoTheAppInFro
         << typed.toStdString() << "\n"
         << logText().toStdString();
     EXPECT_EQ(m_session.focusedAppId(), u"paste_target"_qs) << "the app the user was in has the keyboard back";
+}
+
+// Guards against: the mouse selection ignored on Wayland, kept unmarked, kept again when
+// the same text is selected again or was copied too, and something other than text kept.
+TEST_F(WaylandTest, aPrimarySelectionIsKeptOnceAndMarkedWithTheSettingOn)
+{
+    keepSelections();
+    startApp();
+    startPasteTarget();
+    ASSERT_TRUE(copy("selected on wayland", {u"--primary"_qs}));
+    ASSERT_TRUE(logged("selection: saved text, 19 chars")) << logText().toStdString();
+    EXPECT_EQ(keptSelections(), QStringList{u"selected on wayland"_qs});
+    EXPECT_EQ(history().first().toObject().value(u"appId"_qs).toString(), u"paste_target"_qs);
+
+    // The same text selected again, once it has settled, is no new clip.
+    ASSERT_TRUE(copy("selected on wayland", {u"--primary"_qs}));
+    waitUntil([] { return false; }, 2 * 1000 + 500);
+    ASSERT_TRUE(copy(testPng(4, 4), {u"--primary"_qs, u"--type"_qs, u"image/png"_qs}));
+    EXPECT_TRUE(logged("selection: nothing readable")) << logText().toStdString();
+    ASSERT_TRUE(copy("copied and selected"));
+    ASSERT_TRUE(waitUntil([&] { return inHistory(u"copied and selected"_qs); }, 10000));
+    ASSERT_TRUE(copy("copied and selected", {u"--primary"_qs}));
+    EXPECT_TRUE(logged("selection: skipped, the same text is on the clipboard")) << logText().toStdString();
+
+    EXPECT_EQ(logText().count("selection: saved"), 1) << logText().toStdString();
+    EXPECT_EQ(keptSelections(), QStringList{u"selected on wayland"_qs});
+    EXPECT_EQ(history().size(), 2);
+}
+
+// Guards against: selections kept without the user having turned it on.
+TEST_F(WaylandTest, withoutTheSettingThePrimarySelectionIsNotKept)
+{
+    startApp();
+    ASSERT_TRUE(copy("selected, not wanted", {u"--primary"_qs}));
+    EXPECT_FALSE(logged("selection:", 2500)) << logText().toStdString();
+    // The app is watching all the while: a copy made now is kept.
+    ASSERT_TRUE(copy("copied, wanted"));
+    EXPECT_TRUE(waitUntil([&] { return inHistory(u"copied, wanted"_qs); }, 10000)) << logText().toStdString();
+    EXPECT_FALSE(inHistory(u"selected, not wanted"_qs));
+    EXPECT_EQ(keptSelections(), QStringList());
 }
 
 } // namespace

@@ -109,4 +109,48 @@ TEST_F(DataControlClipboardTest, anOwnerThatQuitsIsReportedGoneButOurOwnClearIsN
     EXPECT_EQ(gone, 1);
 }
 
+// Guards against: the primary selection unseen, mixed up with the clipboard, or an emptied
+// one taken for a new selection.
+TEST_F(DataControlClipboardTest, thePrimarySelectionIsReportedAndReadApartFromTheClipboard)
+{
+    ASSERT_TRUE(m_clipboard->watchesPrimarySelection());
+    int selections = 0;
+    m_clipboard->setSelectionChangedHandler([&selections] { ++selections; });
+    copyAndWait("on the clipboard");
+    platform::ClipboardReader &primary = m_clipboard->primarySelection();
+    ASSERT_FALSE(primary.types().ok()) << "nothing selected yet";
+    EXPECT_EQ(primary.types().error().code, platform::ClipboardReader::notOffered);
+
+    const qint64 before = m_clipboard->changeCount();
+    ASSERT_TRUE(copy("gewählt mit der Maus", {u"--primary"_qs}));
+    ASSERT_TRUE(waitUntil([&] { return selections == 1; }));
+    EXPECT_EQ(m_clipboard->changeCount(), before) << "a selection is no change of the clipboard";
+    EXPECT_EQ(primary.types().value(), QStringList{u"text/plain"_qs});
+    EXPECT_EQ(QString::fromUtf8(primary.data(u"text/plain"_qs, 1024).value()), u"gewählt mit der Maus"_qs);
+    EXPECT_EQ(m_clipboard->data(u"text/plain"_qs, 1024).value(), "on the clipboard");
+    EXPECT_EQ(primary.data(u"text/plain"_qs, 5).error().code, platform::ClipboardReader::tooLarge);
+
+    ASSERT_TRUE(m_session.run(u"wl-copy"_qs, {u"--primary"_qs, u"--clear"_qs}).has_value());
+    EXPECT_TRUE(waitUntil([&] { return !primary.types().ok(); }));
+    EXPECT_EQ(selections, 1) << "an emptied selection is nothing to keep";
+    EXPECT_EQ(m_clipboard->changeCount(), before);
+}
+
+// Guards against: Shift+Insert pasting nothing on Wayland, our own primary write taken for
+// the user's selection, or it replacing the clipboard.
+TEST_F(DataControlClipboardTest, ourPrimaryWriteIsPastedByOthersAndIsNoSelection)
+{
+    int selections = 0;
+    m_clipboard->setSelectionChangedHandler([&selections] { ++selections; });
+    copyAndWait("stays on the clipboard");
+    const qint64 before = m_clipboard->changeCount();
+    m_clipboard->writePrimary(u"for shift insert"_qs);
+    EXPECT_EQ(m_session.run(u"wl-paste"_qs, {u"--primary"_qs, u"--no-newline"_qs}).value_or("(nothing)"),
+              "for shift insert");
+    EXPECT_EQ(m_session.run(u"wl-paste"_qs, {u"--no-newline"_qs}).value_or("(nothing)"), "stays on the clipboard");
+    waitUntil([] { return false; }, 300);
+    EXPECT_EQ(selections, 0);
+    EXPECT_EQ(m_clipboard->changeCount(), before);
+}
+
 } // namespace

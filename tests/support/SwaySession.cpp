@@ -176,6 +176,14 @@ std::optional<QByteArray> SwaySession::run(const QString &program, const QString
     return process.readAllStandardOutput();
 }
 
+bool SwaySession::writeFile(const QString &relativePath, const QByteArray &bytes) const
+{
+    // Written by the session's user, so that the session's programs may change it.
+    return run(u"sh"_qs, {u"-c"_qs, u"mkdir -p \"$(dirname \"$1\")\" && cat >\"$1\""_qs, u"sh"_qs, home() + u'/' + relativePath},
+               bytes)
+        .has_value();
+}
+
 QString SwaySession::focusedAppId() const
 {
     const std::optional<QByteArray> tree = run(u"swaymsg"_qs, {u"-r"_qs, u"-t"_qs, u"get_tree"_qs});

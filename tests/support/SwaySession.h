@@ -36,6 +36,9 @@ public:
     std::optional<QByteArray> run(const QString &program, const QStringList &arguments, const QByteArray &input = {},
                                   int timeoutMs = 10000) const;
 
+    // Writes a file at the path under home(), as the session's user, making its folders.
+    bool writeFile(const QString &relativePath, const QByteArray &bytes) const;
+
     // The app id of the window that has the keyboard focus; empty when none has it.
     QString focusedAppId() const;
 

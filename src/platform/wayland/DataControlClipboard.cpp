@@ -101,8 +101,10 @@ public:
             ::close(m_wake);
         for (const auto &offer : m_offers)
             zwlr_data_control_offer_v1_destroy(offer.first);
-        if (m_current)
-            zwlr_data_control_offer_v1_destroy(m_current);
+        for (const Held &held : m_held) {
+            if (held.offer)
+                zwlr_data_control_offer_v1_destroy(held.offer);
+        }
         for (const auto &source : m_sources)
             zwlr_data_control_source_v1_destroy(source.first);
         if (m_device)
@@ -143,7 +145,8 @@ public:
         wl_display_flush(m_wayland->display());
     }
 
-    bool canSetPrimary() const { return m_device && m_version >= 2; }
+    // Version 1 knows only the clipboard.
+    bool hasPrimary() const { return m_device && m_version >= 2; }
 
     void clear()
     {
@@ -157,13 +160,14 @@ public:
         wl_display_flush(m_wayland->display());
     }
 
-    Result<QStringList> types()
+    Result<QStringList> types(Selection selection)
     {
         const std::lock_guard lock(m_mutex);
-        if (!m_current)
-            return Error{u"nobody owns the clipboard"_qs, platform::ClipboardReader::notOffered};
+        const Held &held = heldBy(selection);
+        if (!held.offer)
+            return nobodyOwns(selection);
         QStringList types;
-        for (const QString &type : m_currentTypes) {
+        for (const QString &type : held.types) {
             const QString shown = isTextType(type) ? u"text/plain"_qs : type;
             if (type != QLatin1StringView(ownMarker) && !types.contains(shown))
                 types.append(shown);
@@ -172,31 +176,32 @@ public:
     }
 
     // Asks the owner to send one type into a pipe; the read end, or why not.
-    Result<int> receive(const QString &mimeType, bool *latin1)
+    Result<int> receive(Selection selection, const QString &mimeType, bool *latin1)
     {
         int fds[2];
         {
             const std::lock_guard lock(m_mutex);
-            if (!m_current)
-                return Error{u"nobody owns the clipboard"_qs, platform::ClipboardReader::notOffered};
+            const Held &held = heldBy(selection);
+            if (!held.offer)
+                return nobodyOwns(selection);
             QString wanted;
             if (mimeType == u"text/plain") {
                 for (const QStringList *names : {&utf8TextTypes, &latin1TextTypes}) {
                     for (const QString &name : *names) {
-                        if (wanted.isEmpty() && m_currentTypes.contains(name)) {
+                        if (wanted.isEmpty() && held.types.contains(name)) {
                             wanted = name;
                             *latin1 = names == &latin1TextTypes;
                         }
                     }
                 }
-            } else if (m_currentTypes.contains(mimeType)) {
+            } else if (held.types.contains(mimeType)) {
                 wanted = mimeType;
             }
             if (wanted.isEmpty())
                 return Error{u"the clipboard owner does not offer the type"_qs, platform::ClipboardReader::notOffered};
             if (::pipe2(fds, O_CLOEXEC) != 0)
                 return Error{u"no pipe: "_qs + qt_error_string(errno), platform::ClipboardReader::notOffered};
-            zwlr_data_control_offer_v1_receive(m_current, wanted.toUtf8().constData(), fds[1]);
+            zwlr_data_control_offer_v1_receive(held.offer, wanted.toUtf8().constData(), fds[1]);
         }
         wl_display_flush(m_wayland->display());
         ::close(fds[1]);
@@ -204,6 +209,36 @@ public:
     }
 
 private:
+    // The offer that is one selection now, with the types it came with.
+    struct Held {
+        zwlr_data_control_offer_v1 *offer = nullptr;
+        QStringList types;
+    };
+
+    Held &heldBy(Selection selection) { return m_held[selection == Selection::primary ? 1 : 0]; }
+
+    static Error nobodyOwns(Selection selection)
+    {
+        return Error{selection == Selection::primary ? u"nobody owns the primary selection"_qs
+                                                     : u"nobody owns the clipboard"_qs,
+                     platform::ClipboardReader::notOffered};
+    }
+
+    // Makes the offer the selection's, letting the one before go. Whether it is this app's
+    // own content. Under the mutex.
+    bool take(Selection selection, zwlr_data_control_offer_v1 *offer)
+    {
+        Held &held = heldBy(selection);
+        if (held.offer && held.offer != offer)
+            zwlr_data_control_offer_v1_destroy(held.offer);
+        held.offer = offer;
+        const auto types = m_offers.find(offer);
+        held.types = types != m_offers.end() ? types->second : QStringList();
+        if (types != m_offers.end())
+            m_offers.erase(types);
+        return held.types.contains(QLatin1StringView(ownMarker));
+    }
+
     void dispatch()
     {
         wl_display *display = m_wayland->display();
@@ -259,14 +294,7 @@ private:
         bool ownClear = false;
         {
             const std::lock_guard lock(self->m_mutex);
-            if (self->m_current && self->m_current != offer)
-                zwlr_data_control_offer_v1_destroy(self->m_current);
-            self->m_current = offer;
-            const auto types = self->m_offers.find(offer);
-            self->m_currentTypes = types != self->m_offers.end() ? types->second : QStringList();
-            if (types != self->m_offers.end())
-                self->m_offers.erase(types);
-            own = self->m_currentTypes.contains(QLatin1StringView(ownMarker));
+            own = self->take(Selection::clipboard, offer);
             if (!offer && self->m_ownClears > 0) {
                 --self->m_ownClears;
                 ownClear = true;
@@ -291,13 +319,16 @@ private:
 
     static void onPrimarySelection(void *data, zwlr_data_control_device_v1 *, zwlr_data_control_offer_v1 *offer)
     {
-        // The primary selection is not kept: its offers are let go at once.
-        if (!offer)
-            return;
         auto *self = static_cast<Connection *>(data);
-        const std::lock_guard lock(self->m_mutex);
-        self->m_offers.erase(offer);
-        zwlr_data_control_offer_v1_destroy(offer);
+        bool own = false;
+        {
+            const std::lock_guard lock(self->m_mutex);
+            own = self->take(Selection::primary, offer);
+        }
+        // Selecting nothing (a click, the owner quitting) leaves nothing to keep; our own
+        // writes for Shift+Insert are no selection of the user's.
+        if (self->m_watching && offer && !own)
+            self->m_owner->noteSelectionChanged();
     }
 
     static void onSend(void *data, zwlr_data_control_source_v1 *source, const char *mimeType, int32_t fd)
@@ -342,15 +373,36 @@ private:
     std::thread m_thread;
 
     std::mutex m_mutex;
-    std::map<zwlr_data_control_offer_v1 *, QStringList> m_offers; // announced, not yet the selection
-    zwlr_data_control_offer_v1 *m_current = nullptr;
-    QStringList m_currentTypes;
+    std::map<zwlr_data_control_offer_v1 *, QStringList> m_offers; // announced, not yet a selection
+    Held m_held[2];                                               // the clipboard, the primary selection
     std::map<zwlr_data_control_source_v1 *, QMap<QByteArray, QByteArray>> m_sources;
     int m_ownClears = 0;
 };
 
+// The primary selection as another program offers it, read like the clipboard.
+class DataControlClipboard::PrimaryReader : public platform::ClipboardReader {
+public:
+    explicit PrimaryReader(DataControlClipboard &clipboard) : m_clipboard(clipboard) {}
+
+    Result<QStringList> types() override { return m_clipboard.m_connection->types(Selection::primary); }
+    Result<QByteArray> data(const QString &mimeType, qsizetype maxBytes) override
+    {
+        return m_clipboard.read(Selection::primary, mimeType, maxBytes);
+    }
+    std::optional<platform::RunningApp> ownerApp() override { return std::nullopt; }
+    // Always false: Wayland shows no client the pointer over other programs' windows. A drag
+    // sets the selection again with each move, and the selection is read only once it stopped
+    // changing for the settle time, so a moving drag is not read half done; one held still
+    // for longer than that is, and what it ends as is kept beside it.
+    bool buttonHeld() override { return false; }
+
+private:
+    DataControlClipboard &m_clipboard;
+};
+
 DataControlClipboard::DataControlClipboard(QObject *parent)
-    : QObject(parent), m_connection(std::make_unique<Connection>(this))
+    : QObject(parent), m_connection(std::make_unique<Connection>(this)),
+      m_primaryReader(std::make_unique<PrimaryReader>(*this))
 {
 }
 
@@ -359,6 +411,16 @@ DataControlClipboard::~DataControlClipboard() = default;
 bool DataControlClipboard::isAvailable() const
 {
     return m_connection->isAvailable();
+}
+
+bool DataControlClipboard::watchesPrimarySelection() const
+{
+    return m_connection->hasPrimary();
+}
+
+platform::ClipboardReader &DataControlClipboard::primarySelection()
+{
+    return *m_primaryReader;
 }
 
 void DataControlClipboard::noteChanged()
@@ -382,6 +444,17 @@ void DataControlClipboard::noteOwnerGone()
         [this] {
             if (m_ownerGoneHandler)
                 m_ownerGoneHandler();
+        },
+        Qt::QueuedConnection);
+}
+
+void DataControlClipboard::noteSelectionChanged()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_selectionChangedHandler)
+                m_selectionChangedHandler();
         },
         Qt::QueuedConnection);
 }
@@ -439,19 +512,24 @@ void DataControlClipboard::writeFormats(const QMap<QString, QByteArray> &formats
 
 void DataControlClipboard::writePrimary(const QString &text)
 {
-    if (m_connection->canSetPrimary())
+    if (m_connection->hasPrimary())
         m_connection->set({{u"text/plain"_qs, text.toUtf8()}}, true);
 }
 
 Result<QStringList> DataControlClipboard::types()
 {
-    return m_connection->types();
+    return m_connection->types(Selection::clipboard);
 }
 
 Result<QByteArray> DataControlClipboard::data(const QString &mimeType, qsizetype maxBytes)
 {
+    return read(Selection::clipboard, mimeType, maxBytes);
+}
+
+Result<QByteArray> DataControlClipboard::read(Selection selection, const QString &mimeType, qsizetype maxBytes)
+{
     bool latin1 = false;
-    const Result<int> pipe = m_connection->receive(mimeType, &latin1);
+    const Result<int> pipe = m_connection->receive(selection, mimeType, &latin1);
     if (!pipe)
         return pipe.error();
     const int fd = pipe.value();

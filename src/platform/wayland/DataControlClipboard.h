@@ -16,6 +16,10 @@
 //
 // Wayland has no hand-over: a program that quits takes its clipboard along and the compositor
 // reports an empty selection, which is told as the owner gone.
+//
+// The primary selection (the text last selected with the mouse) comes through the same
+// connection where the compositor offers data-control v2: its changes go to the selection
+// handler and primarySelection() reads it.
 class DataControlClipboard : public QObject,
                              public platform::Pasteboard,
                              public platform::ClipboardReader,
@@ -43,10 +47,20 @@ public:
     void writeImage(const QByteArray &png) override;
     void writeFiles(const QStringList &paths) override;
     void writeFormats(const QMap<QString, QByteArray> &formats) override;
+    // Served through a data-control source: terminals paste it with Shift+Insert without any
+    // window of this app having the keyboard. Nothing happens where only version 1 exists.
     void writePrimary(const QString &text) override;
-    // The mouse selection is not kept on Wayland yet: the app installs no selection reader
-    // there, so nothing asks for its changes.
-    void setSelectionChangedHandler(std::function<void()> /*handler*/) override {}
+    // Called for another program's primary selection only; an emptied one is no selection.
+    void setSelectionChangedHandler(std::function<void()> handler) override
+    {
+        m_selectionChangedHandler = std::move(handler);
+    }
+
+    // Whether the compositor reports the primary selection (data-control v2).
+    bool watchesPrimarySelection() const;
+    // The primary selection's reader, with the same limits as the clipboard's; on the same
+    // worker thread as the clipboard's reads.
+    platform::ClipboardReader &primarySelection();
 
     // ClipboardReader, on one worker thread.
     Result<QStringList> types() override;
@@ -54,7 +68,8 @@ public:
     // The protocol does not tell who set the selection: the capture path falls back on the
     // app in front.
     std::optional<platform::RunningApp> ownerApp() override { return std::nullopt; }
-    // Wayland tells a client nothing of the pointer outside its own windows.
+    // Wayland tells a client nothing of the pointer outside its own windows, so no drag is
+    // seen: always false.
     bool buttonHeld() override { return false; }
 
     // ClipboardManager, main thread. Hand-overs never happen on Wayland.
@@ -62,18 +77,26 @@ public:
     void setOwnerGoneHandler(std::function<void()> handler) override { m_ownerGoneHandler = std::move(handler); }
     Result<void> start() override;
 
+    // Which of the compositor's two selections.
+    enum class Selection { clipboard, primary };
+
 private:
     class Connection;
     friend class Connection;
+    class PrimaryReader;
 
     // From the dispatching thread, queued to the main one.
     void noteChanged();
     void noteOwnerGone();
     void noteFetched();
+    void noteSelectionChanged();
+    Result<QByteArray> read(Selection selection, const QString &mimeType, qsizetype maxBytes);
 
     std::unique_ptr<Connection> m_connection;
+    std::unique_ptr<PrimaryReader> m_primaryReader;
     qint64 m_changeCount = 0;
     std::function<void()> m_changedHandler;
     std::function<void()> m_fetchedHandler;
     std::function<void()> m_ownerGoneHandler;
+    std::function<void()> m_selectionChangedHandler;
 };
