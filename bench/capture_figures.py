@@ -36,14 +36,16 @@ def run_app(home, env, command=None):
     return app, log
 
 
-def capture_latencies(log, copy, copies=20):
+def capture_latencies(log, copy, copies=20, copier_runs=None):
     """Milliseconds from each copy (copy(text) runs the copying program) to the saved clip's
-    log line."""
+    log line; with a list for copier_runs, the copying program's own runs go there."""
     latencies = []
     for i in range(copies):
         before = open(log, "rb").read().count(b" saved ")
         copied = time.perf_counter()
         copy(f"copy {i} at {time.time()}".encode())
+        if copier_runs is not None:
+            copier_runs.append((time.perf_counter() - copied) * 1000)
         while open(log, "rb").read().count(b" saved ") == before:
             time.sleep(0.0005)
         latencies.append((time.perf_counter() - copied) * 1000)

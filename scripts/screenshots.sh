@@ -213,9 +213,9 @@ fi
 # The island and the Library as a Wayland client of a headless sway (no XWayland), shot with
 # grim. sway refuses to run as root: as root, sway, its bus and every program of the session
 # run as nobody, in folders of their own.
-as_session_user() {
-    if [ "$(id -u)" = 0 ]; then setpriv --reuid=65534 --regid=65534 --clear-groups -- "$@"; else "$@"; fi
-}
+session_user=()
+[ "$(id -u)" = 0 ] && session_user=(setpriv --reuid=65534 --regid=65534 --clear-groups --)
+as_session_user() { "${session_user[@]}" "$@"; }
 start_sway_session() {
     unset DISPLAY QT_SCALE_FACTOR LANGUAGE LC_ALL
     export HOME="$work/sway" XDG_RUNTIME_DIR="$work/sway-runtime"
@@ -228,8 +228,9 @@ start_sway_session() {
         --print-address=1 --print-pid=1)
     export DBUS_SESSION_BUS_ADDRESS=$(echo "$bus" | head -1)
     pids+=("$(echo "$bus" | tail -1)")
+    # Started straight from here (not through a function), so that $! is the program's own pid.
     WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman WLR_HEADLESS_OUTPUTS=1 \
-        as_session_user sway -c "$HOME/sway.conf" >"$work/sway.log" 2>&1 &
+        "${session_user[@]}" sway -c "$HOME/sway.conf" >"$work/sway.log" 2>&1 &
     pids+=($!)
     for _ in $(seq 100); do
         ls "$XDG_RUNTIME_DIR"/wayland-? >/dev/null 2>&1 && ls "$XDG_RUNTIME_DIR"/sway-ipc.* >/dev/null 2>&1 && break
@@ -244,18 +245,18 @@ sway_shot() {
     if [ -n "${2:-}" ]; then as_session_user grim -g "$2" - >"$out/$1"; else as_session_user grim - >"$out/$1"; fi
     echo "saved $out/$1"
 }
-# island_shown: whether the top centre differs from the empty output (the island is there).
+# sway_top: a checksum of the top centre, where the island hangs.
 sway_top() { as_session_user grim -g "290,0 700x400" -t ppm - | md5sum; }
 
 start_sway_session
 as_session_user "$bin/tests/support/snipwell_demo_history" >/dev/null
-as_session_user "$bin/src/app/snipwell" >"$work/sway-app.out" 2>&1 &
+"${session_user[@]}" "$bin/src/app/snipwell" >"$work/sway-app.out" 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do
     grep -q -- "---- Snipwell" "$XDG_STATE_HOME/Snipwell/Snipwell.log" 2>/dev/null && break
     sleep 0.1
 done
-QT_QPA_PLATFORM=wayland as_session_user "$bin/tests/e2e/paste_target" "Text Editor" >/dev/null 2>&1 &
+QT_QPA_PLATFORM=wayland "${session_user[@]}" "$bin/tests/e2e/paste_target" "Text Editor" >/dev/null 2>&1 &
 editor=$!
 pids+=($editor)
 sleep 1.5
@@ -270,10 +271,12 @@ sleep 0.6
 sway_shot island-search-sway.png "290,0 700x400"
 as_session_user wtype -k Escape -k Escape
 sleep 0.5
-# The Library alone on the output, as sway tiles it.
-kill "$editor"
+# The Library as sway tiles it: beside the editor, then alone on the output.
 as_session_user "$bin/src/app/snipwell" library
 sleep 1.5
 as_session_user wtype -k Down -k Down
 sleep 0.6
+sway_shot library-tiled-sway.png
+kill "$editor"
+sleep 1
 sway_shot library-list-sway.png
