@@ -37,6 +37,7 @@
 #include "platform/wayland/LayerShellPanelHost.h"
 #include "platform/wayland/ToplevelWorkspace.h"
 #include "platform/wayland/VirtualKeyboardPoster.h"
+#include "platform/wayland/WaylandKeyboardLayout.h"
 #include "platform/wayland/WaylandConnection.h"
 #include "platform/wayland/WaylandRoutes.h"
 
@@ -236,6 +237,7 @@ struct WaylandServices {
     // while one of its windows has the keyboard (a pick from the island, say).
     std::optional<QtPasteboard> focusedPasteboard;
     VirtualKeyboardPoster keyPoster;
+    WaylandKeyboardLayout keyboardLayout;
     X11Workspace desktop;
     ToplevelWorkspace toplevels{desktop};
 
@@ -251,6 +253,7 @@ struct WaylandServices {
             services.pasteboard = &focusedPasteboard.emplace();
         }
         services.workspace = toplevels.isAvailable() ? static_cast<platform::Workspace *>(&toplevels) : &desktop;
+        services.keyboardLayout = &keyboardLayout;
         if (keyPoster.canPostEvents()) {
             services.keyPoster = &keyPoster;
             services.permissions = &keyPoster;

@@ -1,6 +1,6 @@
 #include "XkbKeyboardLayout.h"
 
-#include "MacKeyCodes.h"
+#include "XkbKeys.h"
 
 #include <xcb/xcb.h>
 #include <xkbcommon/xkbcommon-x11.h>
@@ -9,8 +9,6 @@
 #include <memory>
 
 namespace {
-
-constexpr int evdevToXOffset = 8;
 
 struct KeymapDeleter {
     void operator()(xkb_keymap *keymap) const { xkb_keymap_unref(keymap); }
@@ -43,8 +41,7 @@ XkbKeyboardLayout::~XkbKeyboardLayout()
 
 QString XkbKeyboardLayout::characterForKeyCode(quint32 keyCode) const
 {
-    const std::optional<int> evdev = MacKeyCodes::toEvdev(int(keyCode));
-    if (!evdev || !m_context || m_device < 0)
+    if (!m_context || m_device < 0)
         return {};
     // Asked afresh each time: the user may have switched layouts since.
     const std::unique_ptr<xkb_keymap, KeymapDeleter> keymap(
@@ -55,21 +52,10 @@ QString XkbKeyboardLayout::characterForKeyCode(quint32 keyCode) const
         xkb_x11_state_new_from_device(keymap.get(), m_connection, m_device));
     if (!state)
         return {};
-    const xkb_keycode_t key = xkb_keycode_t(*evdev + evdevToXOffset);
-    const xkb_layout_index_t layout = xkb_state_key_get_layout(state.get(), key);
-    const xkb_keysym_t *symbols = nullptr;
-    if (xkb_keymap_key_get_syms_by_level(keymap.get(), key, layout, 0, &symbols) < 1)
-        return {};
-    const char32_t character = xkb_keysym_to_utf32(symbols[0]);
-    if (character == 0 || QChar::isSpace(character) || QChar::category(character) == QChar::Other_Control)
-        return {};
-    return QString::fromUcs4(&character, 1);
+    return XkbKeys::character(keymap.get(), state.get(), keyCode);
 }
 
 std::optional<int> XkbKeyboardLayout::keyCodeForScanCode(quint32 nativeScanCode) const
 {
-    // Qt's scan code on X is the X keycode: the evdev code + 8.
-    if (nativeScanCode < 8)
-        return std::nullopt;
-    return MacKeyCodes::fromEvdev(int(nativeScanCode) - 8);
+    return XkbKeys::keyCodeForScanCode(nativeScanCode);
 }
