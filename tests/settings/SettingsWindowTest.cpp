@@ -133,7 +133,7 @@ TEST_F(SettingsWindowTest, oneFixedWindowWithItsFiveTabs)
 {
     SettingsView *view = m_window.window();
     EXPECT_EQ(view->windowTitle(), u"Snipwell Settings"_qs);
-    EXPECT_EQ(view->width(), SettingsView::fixedWidth);
+    EXPECT_EQ(view->width(), SettingsView::preferredWidth) << "at the usual font size";
     EXPECT_GE(view->height(), SettingsView::minimumHeight);
     EXPECT_EQ(view->minimumSize(), view->maximumSize()) << "not resizable";
     const auto *general = qobject_cast<QScrollArea *>(view->tabs()->widget(0));
