@@ -112,7 +112,7 @@ TEST_F(AccessibilityTest, everyShownControlOfTheIslandLibraryAndSettingsHasAName
     for (const QString &line : everyTab) {
         if (line.startsWith(u"TAB "_qs)) {
             titles.append(line.mid(4));
-            tabs.append({});
+            tabs.append(QStringList());
         } else if (!tabs.isEmpty()) {
             tabs.last().append(line);
         }
@@ -126,8 +126,8 @@ TEST_F(AccessibilityTest, everyShownControlOfTheIslandLibraryAndSettingsHasAName
         expectAllNamed(tabs[i], title.c_str(), 6);
         EXPECT_EQ(tabs[i].filter(QRegularExpression(u"^NAMED page tab: "_qs)).size(), 5) << title << ":\n" << all;
         for (qsizetype other = 0; other < tabs.size(); ++other) {
-            const bool shown = !tabs[other].filter(ownControl[i]).filter(QRegularExpression(u"^NAMED (?!page tab)"_qs)).isEmpty();
-            EXPECT_EQ(shown, other == i) << ownControl[i].toStdString() << " read on " << titles[other].toStdString()
+            const bool read = !tabs[other].filter(ownControl[i]).filter(QRegularExpression(u"^NAMED (?!page tab)"_qs)).isEmpty();
+            EXPECT_EQ(read, other == i) << ownControl[i].toStdString() << " read on " << titles[other].toStdString()
                                          << ":\n" << all;
         }
     }

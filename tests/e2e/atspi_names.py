@@ -82,13 +82,6 @@ def press(tab):
     return action.nActions > 0 and action.doAction(0)
 
 
-def selected(tab):
-    try:
-        return tab.getState().contains(pyatspi.STATE_SELECTED)
-    except Exception:
-        return False
-
-
 def main():
     app = snipwell(20)
     if app is None:
@@ -116,17 +109,15 @@ def main():
         if tab is None or not press(tab):
             print("Cannot press the tab %s" % name)
             return 3
-        deadline = time.monotonic() + 5
-        while time.monotonic() < deadline and not selected(tab):
-            time.sleep(0.1)
-        # What was read before the switch is stale: read the windows afresh.
-        time.sleep(0.5)
+        # Qt says nothing over the bus of which tab is in front: give the switch a moment,
+        # then read the windows afresh, since what was read before it is stale.
+        time.sleep(0.7)
         for frame in app:
             frame.clear_cache()
         lines = []
         for frame in app:
             walk(frame, lines)
-        print("TAB %s%s" % (name, "" if selected(tab) else " (not selected)"))
+        print("TAB %s" % name)
         for line in lines:
             print(line)
         print(controls(lines))
