@@ -71,7 +71,6 @@ Sections::Sections(QWidget &tab, QVBoxLayout *built, int inFirst)
     : m_tab(tab), m_row(new QHBoxLayout(&tab)), m_first(new QVBoxLayout), m_second(new QVBoxLayout), m_inFirst(inFirst)
 {
     m_row->setContentsMargins(built->contentsMargins());
-    m_row->setSpacing(12);
     for (QVBoxLayout *column : {m_first, m_second}) {
         column->setSpacing(built->spacing());
         m_row->addLayout(column, 1);
@@ -99,6 +98,9 @@ void Sections::setColumns(int columns)
         (i < inFirst ? m_first : m_second)->addWidget(m_sections[i]);
     m_first->addStretch(1);
     m_second->addStretch(1);
+    // In one column the empty second one takes neither room nor spacing.
+    m_row->setStretch(1, columns == 2 ? 1 : 0);
+    m_row->setSpacing(columns == 2 ? 12 : 0);
     // The sizes the tab asks for change now, not at the next layout pass.
     m_row->invalidate();
 }

@@ -32,6 +32,7 @@
 #include <QListView>
 #include <QLocale>
 #include <QPushButton>
+#include <QGroupBox>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -140,6 +141,14 @@ TEST_F(SettingsWindowTest, oneFixedWindowWithItsFiveTabs)
     ASSERT_TRUE(general);
     QCoreApplication::processEvents();
     EXPECT_EQ(general->verticalScrollBar()->maximum(), 0) << "the General tab fits without scrolling";
+    // One column at the usual font size, each section as wide as the tab.
+    for (const int tab : {1, 0}) {
+        view->tabs()->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+        const QWidget *page = qobject_cast<const QScrollArea *>(view->tabs()->widget(tab))->widget();
+        for (const QGroupBox *section : page->findChildren<QGroupBox *>(Qt::FindDirectChildrenOnly))
+            EXPECT_GE(section->width(), page->width() - 20) << section->title().toStdString();
+    }
     QStringList tabs;
     for (int i = 0; i < view->tabs()->count(); ++i)
         tabs.append(view->tabs()->tabText(i));
