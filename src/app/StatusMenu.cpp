@@ -47,7 +47,8 @@ StatusMenu::StatusMenu(Commands commands, QObject *parent)
         Log::write(u"tray: none on this desktop; Snipwell is reached from its launcher entry"_qs);
         return;
     }
-    m_tray = new QSystemTrayIcon(AppIcon::tray(QApplication::palette()), this);
+    m_tray = new QSystemTrayIcon(this);
+    followPalette(m_tray);
     m_tray->setToolTip(u"Snipwell"_qs);
     m_tray->setContextMenu(m_menu.get());
     connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
@@ -55,14 +56,26 @@ StatusMenu::StatusMenu(Commands commands, QObject *parent)
             m_commands.openIsland();
     });
     m_tray->show();
-    qApp->installEventFilter(this);
 }
 
-bool StatusMenu::eventFilter(QObject *watched, QEvent *event)
+void StatusMenu::followPalette(QSystemTrayIcon *tray)
 {
-    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange && m_tray)
-        m_tray->setIcon(AppIcon::tray(QApplication::palette()));
-    return QObject::eventFilter(watched, event);
+    // The application hears of a new palette, whichever way the desktop changed it.
+    class Follower : public QObject {
+    public:
+        explicit Follower(QSystemTrayIcon *tray) : QObject(tray), m_tray(tray) { qApp->installEventFilter(this); }
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange)
+                m_tray->setIcon(AppIcon::tray(QApplication::palette()));
+            return false;
+        }
+
+    private:
+        QSystemTrayIcon *m_tray;
+    };
+    tray->setIcon(AppIcon::tray(QApplication::palette()));
+    new Follower(tray);
 }
 
 StatusMenu::~StatusMenu() = default;

@@ -57,9 +57,9 @@ public:
     // Recomputes the titles (done each time the menu opens).
     void refresh();
 
-protected:
-    // Draws the tray symbol again when the desktop's colours change between light and dark.
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    // Gives the tray icon the symbol for the application's palette, and draws it again each
+    // time the desktop's colours change between light and dark.
+    static void followPalette(QSystemTrayIcon *tray);
 
 private:
     Commands m_commands;

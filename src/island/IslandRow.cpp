@@ -7,6 +7,7 @@
 #include "ui/Style.h"
 #include "ui/Symbols.h"
 #include "ui/Thumbnails.h"
+#include "paste/PasteForm.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -74,8 +75,12 @@ QString IslandRow::toolTip(const Clip &clip, const Geometry &g, QPointF position
         return clip.pinned ? tr("Unpin (Ctrl+P)") : tr("Pin (Ctrl+P)");
     if (g.removeButton.contains(position))
         return tr("Remove from Snipwell (Delete; Ctrl+Z brings it back)");
+    // Shift asks for the form the setting does not give.
+    const QString otherForm = PasteForm::plainText(true) ? tr("Shift+Return or Shift+click: paste as plain text")
+                                                         : tr("Shift+Return or Shift+click: paste with formatting");
     return tr("Click or Return to paste\nCtrl+C copies without pasting\nCtrl+P pins, Ctrl+Q adds to the paste queue\n"
-              "Delete removes, Ctrl+Z brings it back\nMenu key or Shift+F10: more");
+              "Delete removes, Ctrl+Z brings it back\nMenu key or Shift+F10: more") +
+           u'\n' + otherForm;
 }
 
 IslandRow::Geometry IslandRow::geometry(const QRect &row)

@@ -21,10 +21,13 @@
 
 namespace {
 
+// A symbol in the secondary colour, drawn again in the new colour when the palette changes.
 QLabel *symbolLabel(const QString &symbol, int size, QWidget *parent)
 {
     auto *label = new QLabel(parent);
-    label->setPixmap(Symbols::pixmap(symbol, Style::secondary(), size, parent->devicePixelRatioF()));
+    Style::follow(label, [label, symbol, size] {
+        label->setPixmap(Symbols::pixmap(symbol, Style::secondary(), size, label->devicePixelRatioF()));
+    });
     return label;
 }
 
@@ -53,7 +56,6 @@ QWidget *captionLine(const QString &symbol, const QString &buttonText, QLabel *&
         row->addWidget(symbolLabel(symbol, 12, parent));
     text = new QLabel(line);
     text->setFont(Style::caption());
-    text->setStyleSheet(u"color: " + css(Style::secondary()));
     row->addWidget(text, 1);
     button = new QPushButton(buttonText, line);
     button->setFlat(true);
@@ -61,9 +63,12 @@ QWidget *captionLine(const QString &symbol, const QString &buttonText, QLabel *&
     button->setFocusPolicy(Qt::TabFocus);
     button->setFont(Style::caption());
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(u"QPushButton { color: " + css(Style::faded(0.8)) +
-                          u"; border: none; background: transparent; padding: 0 2px; }" + focusRing());
     row->addWidget(button);
+    Style::follow(line, [text, button] {
+        text->setStyleSheet(u"color: " + css(Style::secondary()));
+        button->setStyleSheet(u"QPushButton { color: " + css(Style::faded(0.8)) +
+                              u"; border: none; background: transparent; padding: 0 2px; }" + focusRing());
+    });
     return line;
 }
 
@@ -83,7 +88,6 @@ IslandView::IslandView(IslandModel &model, IslandActions actions, QWidget *paren
 
     auto *bar = new QFrame(this);
     bar->setObjectName(u"searchBar"_qs);
-    bar->setStyleSheet(u"#searchBar { background: " + css(Style::faded(0.09)) + u"; border-radius: 9px; }");
     auto *barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(10, 6, 10, 6);
     barRow->setSpacing(8);
@@ -91,22 +95,13 @@ IslandView::IslandView(IslandModel &model, IslandActions actions, QWidget *paren
     m_search = new QLineEdit(bar);
     m_search->setFrame(false);
     m_search->setPlaceholderText(tr("Search your stash"));
-    m_search->setStyleSheet(u"QLineEdit { background: transparent; color: " + css(Style::foreground()) + u"; border: none; "
-                            u"selection-background-color: " + css(Style::faded(0.3)) + u"; }");
-    QPalette fieldPalette = m_search->palette();
-    fieldPalette.setColor(QPalette::PlaceholderText, Style::secondary());
-    fieldPalette.setColor(QPalette::Text, Style::foreground());
-    m_search->setPalette(fieldPalette);
     barRow->addWidget(m_search, 1);
     m_hint = new QLabel(bar);
     m_hint->setFont(Style::smallCaption());
-    m_hint->setStyleSheet(u"color: " + css(Style::secondary()));
     barRow->addWidget(m_hint);
     m_libraryButton = new QToolButton(bar);
     m_libraryButton->setAutoRaise(true);
     m_libraryButton->setFocusPolicy(Qt::TabFocus);
-    m_libraryButton->setIcon(QIcon(Symbols::pixmap(u"stack"_qs, Style::secondary(), 14, devicePixelRatioF())));
-    m_libraryButton->setStyleSheet(u"QToolButton { border: none; background: transparent; }" + focusRing());
     connect(m_libraryButton, &QToolButton::clicked, this, [this] { m_actions.openLibrary(); });
     barRow->addWidget(m_libraryButton);
     column->addWidget(bar);
@@ -123,7 +118,6 @@ IslandView::IslandView(IslandModel &model, IslandActions actions, QWidget *paren
     column->addWidget(m_undo);
 
     m_empty = new QLabel(this);
-    m_empty->setStyleSheet(u"color: " + css(Style::secondary()) + u"; margin-left: 6px;");
     m_empty->setFixedHeight(IslandRow::height);
     column->addWidget(m_empty);
 
@@ -161,6 +155,25 @@ IslandView::IslandView(IslandModel &model, IslandActions actions, QWidget *paren
     showState();
     showClips();
     makeAccessible(clear, undo);
+    // The desktop may switch between light and dark while the island exists: its colours
+    // come from the palette again then (the rows read it each time they are drawn).
+    Style::follow(this, [this, bar] { paintInPalette(bar); });
+}
+
+void IslandView::paintInPalette(QWidget *bar)
+{
+    bar->setStyleSheet(u"#searchBar { background: " + css(Style::faded(0.09)) + u"; border-radius: 9px; }");
+    m_search->setStyleSheet(u"QLineEdit { background: transparent; color: " + css(Style::foreground()) +
+                            u"; border: none; selection-background-color: " + css(Style::faded(0.3)) + u"; }");
+    QPalette fieldPalette = m_search->palette();
+    fieldPalette.setColor(QPalette::PlaceholderText, Style::secondary());
+    fieldPalette.setColor(QPalette::Text, Style::foreground());
+    m_search->setPalette(fieldPalette);
+    m_hint->setStyleSheet(u"color: " + css(Style::secondary()));
+    m_libraryButton->setIcon(QIcon(Symbols::pixmap(u"stack"_qs, Style::secondary(), 14, devicePixelRatioF())));
+    m_libraryButton->setStyleSheet(u"QToolButton { border: none; background: transparent; }" + focusRing());
+    m_empty->setStyleSheet(u"color: " + css(Style::secondary()) + u"; margin-left: 6px;");
+    m_list->viewport()->update();
 }
 
 void IslandView::makeAccessible(QPushButton *clear, QPushButton *undo)

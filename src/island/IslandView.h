@@ -53,6 +53,8 @@ signals:
 private:
     // Names, descriptions and the tab order for keyboard and screen-reader users.
     void makeAccessible(QPushButton *clear, QPushButton *undo);
+    // Sets the colours the palette's roles cannot give (style sheets, symbols) from it.
+    void paintInPalette(QWidget *bar);
     void showState();
     void showClips();
     void showFirstShown();

@@ -56,7 +56,8 @@ GeneralTab::GeneralTab(SettingsModel &model, QWidget *parent)
     , m_screenshots(new QCheckBox(tr("Save screenshots to Snipwell")))
     , m_plainText(new QCheckBox(tr("Always paste as plain text")))
 {
-    auto *tab = new QVBoxLayout(this);
+    // Built one section under the other, in reading order; laid out by m_sections.
+    auto *tab = new QVBoxLayout;
     tab->setContentsMargins(8, 4, 8, 4);
     tab->setSpacing(6);
 
@@ -148,9 +149,12 @@ GeneralTab::GeneralTab(SettingsModel &model, QWidget *parent)
     connect(m_screenshots, &QCheckBox::clicked, this,
             [this](bool on) { m_model.setFlag(PrefKey::saveScreenshots, on, m_model.actions().screenshotsChanged); });
 
-    tab->addStretch(1);
+    // Shortcuts and pasting; the island, startup and clips.
+    m_sections = std::make_unique<SettingsForm::Sections>(*this, tab, 2);
     refresh();
 }
+
+GeneralTab::~GeneralTab() = default;
 
 void GeneralTab::refresh()
 {

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <vector>
 
 class CompositorBindingsView;
@@ -10,6 +11,10 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
+namespace SettingsForm {
+class Sections;
+}
 class SettingsModel;
 class ShortcutRow;
 
@@ -19,8 +24,12 @@ class GeneralTab : public QWidget {
     Q_OBJECT
 public:
     explicit GeneralTab(SettingsModel &model, QWidget *parent = nullptr);
+    ~GeneralTab() override;
 
     void refresh();
+
+    // Its sections in one column or two (see SettingsForm::Sections).
+    SettingsForm::Sections &sections() const { return *m_sections; }
 
     const std::vector<ShortcutRow *> &shortcutRows() const { return m_rows; }
     QComboBox *quickPastePicker() const { return m_quick; }
@@ -41,6 +50,7 @@ public:
 
 private:
     SettingsModel &m_model;
+    std::unique_ptr<SettingsForm::Sections> m_sections;
     std::vector<ShortcutRow *> m_rows;
     QComboBox *m_quick;
     QLabel *m_quickNote;

@@ -78,6 +78,8 @@ HelpTopic island(const Names &n)
         B::keys({
             {n.up + u" / " + n.down, Help::tr("Move the selection; past the ninth match the rows scroll")},
             {n.returnKey, Help::tr("Paste the selected clip")},
+            {u"Shift+" + n.returnKey, Help::tr("Paste the selected clip as plain text (with its formatting when "
+                                               "**Always paste as plain text** is on); Shift-click does the same")},
             {u"Ctrl+1 … Ctrl+9"_qs, Help::tr("Paste the clip with that number among the rows in view")},
             {u"Ctrl+C"_qs, Help::tr("Copy the selected clip without pasting it, and close the island")},
             {u"Ctrl+P"_qs, Help::tr("Pin or unpin the selected clip")},
@@ -128,6 +130,8 @@ HelpTopic library(const Names &n)
         B::heading(Help::tr("What you can do with a clip")),
         B::bullets({
             Help::tr("**Paste** (%1) hides the Library and pastes the clip into the app you came from.").arg(n.returnKey),
+            Help::tr("Shift+%1 pastes it as plain text, or with its formatting when **Always paste as plain text** is "
+            "on.").arg(n.returnKey),
             Help::tr("**Copy** (Ctrl+C in the list) puts it on the clipboard and leaves the window open."),
             Help::tr("**Pin** or **Unpin** it, or **Remove** it from Snipwell."),
             Help::tr("**Show in File Manager** for an image or a file (the file selected in its folder), **Open Link** "
@@ -182,6 +186,10 @@ HelpTopic sessions(const Names &n)
                      "**Shift+Insert** in xterm, uxterm and rxvt, which paste the selection the clip is also put on; "
                      "Settings > Privacy > **App paste keys** sets the key for any app). "
                      "It waits until you have let go of the shortcut's keys first.")),
+        B::paragraph(Help::tr("A text clip is pasted with its formatting (HTML or RTF) where it has some. **Shift+%1** in the "
+                     "island or the Library, or Shift-click in the island, pastes it as plain text instead. With "
+                     "**Always paste as plain text** on (Settings > General > Pasting), every paste is plain text and "
+                     "Shift brings the formatting back; the clip you keep is unchanged either way.").arg(n.returnKey)),
         B::heading(Help::tr("In an X11 session")),
         B::paragraph(Help::tr("The key press goes through the **XTEST** extension of the X display, which X servers offer as "
                      "a rule; there is nothing to grant. The shortcuts are key grabs on the X display and work in "

@@ -54,7 +54,8 @@ PrivacyTab::PrivacyTab(SettingsModel &model, QWidget *parent)
     , m_clearHistory(new QPushButton(tr("Clear History...")))
     , m_keepSelections(new QCheckBox(tr("Also keep text you select with the mouse")))
 {
-    auto *tab = new QVBoxLayout(this);
+    // Built one section under the other, in reading order; laid out by m_sections.
+    auto *tab = new QVBoxLayout;
     tab->setContentsMargins(8, 4, 8, 4);
     tab->setSpacing(6);
 
@@ -127,9 +128,12 @@ PrivacyTab::PrivacyTab(SettingsModel &model, QWidget *parent)
             m_model.actions().clearHistory();
     });
 
-    tab->addStretch(1);
+    // Ignored apps and their paste keys; the history.
+    m_sections = std::make_unique<SettingsForm::Sections>(*this, tab, 2);
     refresh();
 }
+
+PrivacyTab::~PrivacyTab() = default;
 
 void PrivacyTab::refresh()
 {

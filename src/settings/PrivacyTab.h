@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class IgnoredAppsModel;
 class QCheckBox;
 class QComboBox;
@@ -9,6 +11,9 @@ class QLabel;
 class QListView;
 class QPushButton;
 class SettingsModel;
+namespace SettingsForm {
+class Sections;
+}
 
 // The ignored apps and the history's size and clearing. Every control shows the preference
 // read in refresh() and writes through the model.
@@ -16,6 +21,10 @@ class PrivacyTab : public QWidget {
     Q_OBJECT
 public:
     explicit PrivacyTab(SettingsModel &model, QWidget *parent = nullptr);
+    ~PrivacyTab() override;
+
+    // Its sections in one column or two (see SettingsForm::Sections).
+    SettingsForm::Sections &sections() const { return *m_sections; }
 
     void refresh();
 
@@ -34,6 +43,7 @@ public:
     QPushButton *clearHistoryButton() const { return m_clearHistory; }
 
 private:
+    std::unique_ptr<SettingsForm::Sections> m_sections;
     SettingsModel &m_model;
     IgnoredAppsModel *m_ignoredApps;
     QListView *m_ignored;

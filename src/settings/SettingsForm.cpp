@@ -3,6 +3,7 @@
 #include "ui/Style.h"
 
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -64,6 +65,44 @@ void setWarning(QLabel *note, bool warning)
 {
     note->setProperty(warningProperty, warning);
     paint(note);
+}
+
+Sections::Sections(QWidget &tab, QVBoxLayout *built, int inFirst)
+    : m_tab(tab), m_row(new QHBoxLayout(&tab)), m_first(new QVBoxLayout), m_second(new QVBoxLayout), m_inFirst(inFirst)
+{
+    m_row->setContentsMargins(built->contentsMargins());
+    for (QVBoxLayout *column : {m_first, m_second}) {
+        column->setSpacing(built->spacing());
+        m_row->addLayout(column, 1);
+    }
+    // The sections become the tab's children in their order, which is the order Tab follows.
+    for (int i = 0; i < built->count(); ++i) {
+        if (QWidget *section = built->itemAt(i)->widget())
+            m_sections.append(section);
+    }
+    delete built;
+    setColumns(1);
+}
+
+void Sections::setColumns(int columns)
+{
+    if (columns == m_columns)
+        return;
+    m_columns = columns;
+    for (QVBoxLayout *column : {m_first, m_second}) {
+        while (QLayoutItem *item = column->takeAt(0))
+            delete item; // the sections stay, children of the tab
+    }
+    const qsizetype inFirst = columns == 2 ? m_inFirst : m_sections.size();
+    for (qsizetype i = 0; i < m_sections.size(); ++i)
+        (i < inFirst ? m_first : m_second)->addWidget(m_sections[i]);
+    m_first->addStretch(1);
+    m_second->addStretch(1);
+    // In one column the empty second one takes neither room nor spacing.
+    m_row->setStretch(1, columns == 2 ? 1 : 0);
+    m_row->setSpacing(columns == 2 ? 12 : 0);
+    // The sizes the tab asks for change now, not at the next layout pass.
+    m_row->invalidate();
 }
 
 } // namespace SettingsForm

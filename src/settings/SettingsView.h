@@ -20,10 +20,11 @@ class SettingsModel;
 class SettingsView : public QWidget {
     Q_OBJECT
 public:
-    // The window's width; its height is at least minimumHeight and grows to show the
-    // General tab whole at the user's font (within the screen), never shrinking, so that
-    // notes coming and going do not make it jump.
-    static constexpr int fixedWidth = 580;
+    // The window's width at the usual font size; it grows to the widest tab's need with a
+    // larger font. Its height is at least minimumHeight and grows to show the General tab
+    // whole at the user's font (within the screen), never shrinking, so that notes coming and
+    // going do not make it jump. The user cannot resize it.
+    static constexpr int preferredWidth = 580;
     static constexpr int minimumHeight = 560;
 
     explicit SettingsView(SettingsModel &model, QWidget *parent = nullptr);
@@ -44,10 +45,12 @@ public:
 protected:
     void changeEvent(QEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void fitHeight();
+    // Sizes the window to its content as described at preferredWidth.
+    void fitSize();
 
     SettingsModel &m_model;
     QTabWidget *m_tabs;

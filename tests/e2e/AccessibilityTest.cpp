@@ -29,12 +29,12 @@ protected:
     }
 
     // The script's lines about the shown windows.
-    QStringList readWindows()
+    QStringList readWindows(const QStringList &options = {})
     {
         QProcess reader;
         reader.setProcessEnvironment(environment());
         // The system interpreter, which has the distribution's pyatspi.
-        reader.start(u"/usr/bin/python3"_qs, {QStringLiteral(ATSPI_NAMES_SCRIPT)});
+        reader.start(u"/usr/bin/python3"_qs, QStringList{QStringLiteral(ATSPI_NAMES_SCRIPT)} + options);
         EXPECT_TRUE(reader.waitForFinished(90000)) << "the accessibility walk did not end";
         const QString out = QString::fromUtf8(reader.readAllStandardOutput());
         EXPECT_EQ(reader.exitCode(), 0) << out.toStdString() << reader.readAllStandardError().toStdString();
@@ -103,10 +103,32 @@ TEST_F(AccessibilityTest, everyShownControlOfTheIslandLibraryAndSettingsHasAName
 
     ASSERT_NO_FATAL_FAILURE(ask(u"--settings"_qs));
     ASSERT_TRUE(waitUntil([] { return windowShown(u"Snipwell Settings"_qs); }, 5000));
-    // The tab in front; every tab's controls are walked through Qt's accessibility in the
-    // settings room's own tests.
-    const QStringList settings = readWindows();
-    expectAllNamed(settings, "Settings", 15);
-    EXPECT_EQ(settings.filter(QRegularExpression(u"^NAMED page tab: "_qs)).size(), 5) << settings.join(u'\n').toStdString();
-    EXPECT_TRUE(settings.contains(u"NAMED push button: Open the island: Ctrl+Super+V"_qs)) << settings.join(u'\n').toStdString();
+    // Each tab pressed through AT-SPI in turn, as a screen reader user switches tabs, and
+    // the window read again.
+    const QStringList everyTab = readWindows({u"--every-tab"_qs});
+    const std::string all = everyTab.join(u'\n').toStdString();
+    QList<QStringList> tabs;
+    QStringList titles;
+    for (const QString &line : everyTab) {
+        if (line.startsWith(u"TAB "_qs)) {
+            titles.append(line.mid(4));
+            tabs.append(QStringList());
+        } else if (!tabs.isEmpty()) {
+            tabs.last().append(line);
+        }
+    }
+    ASSERT_EQ(titles, (QStringList{u"General"_qs, u"Privacy"_qs, u"AI Tools"_qs, u"Velvix"_qs, u"Updates"_qs})) << all;
+    // A control only its own tab shows, read only while that tab is in front.
+    const QString ownControl[] = {u"Open the island: Ctrl+Super+V"_qs, u"Ignored apps"_qs, u"Add to Claude Code"_qs,
+                                  u"Use Velvix when it is running"_qs, u"Automatically check for updates"_qs};
+    for (qsizetype i = 0; i < tabs.size(); ++i) {
+        const std::string title = titles[i].toStdString();
+        expectAllNamed(tabs[i], title.c_str(), 6);
+        EXPECT_EQ(tabs[i].filter(QRegularExpression(u"^NAMED page tab: "_qs)).size(), 5) << title << ":\n" << all;
+        for (qsizetype other = 0; other < tabs.size(); ++other) {
+            const bool read = !tabs[other].filter(ownControl[i]).filter(QRegularExpression(u"^NAMED (?!page tab)"_qs)).isEmpty();
+            EXPECT_EQ(read, other == i) << ownControl[i].toStdString() << " read on " << titles[other].toStdString()
+                                         << ":\n" << all;
+        }
+    }
 }

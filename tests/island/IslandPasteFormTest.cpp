@@ -1,7 +1,11 @@
 // Shift with Return in the island: the paste in the other form (plain text, or formatted
-// when plain text is the usual), over a real store in a temporary folder.
+// when plain text is the usual), over a real store in a temporary folder, and the row's
+// tooltip telling of it.
 #include "island/IslandKeys.h"
 #include "island/IslandModel.h"
+#include "island/IslandRow.h"
+#include "core/Defaults.h"
+#include "core/Prefs.h"
 
 #include "../store/StoreFixture.h"
 
@@ -43,4 +47,26 @@ TEST_F(IslandPasteFormTest, shiftReturnPastesTheSelectedClipInTheOtherForm)
         EXPECT_TRUE(IslandKeys::handle(model, c.key, c.modifiers, handlers)) << c.name;
         EXPECT_EQ(done, QStringList{c.done}) << c.name;
     }
+}
+
+// Guards against: a row's tooltip that leaves Shift out, or tells the form the setting
+// already gives (Shift pastes with formatting once plain text is the usual).
+TEST_F(IslandPasteFormTest, theRowsTooltipSaysWhatShiftPastesWithTheSetting)
+{
+    const IslandRow::Geometry row = IslandRow::geometry(QRect(0, 0, 600, IslandRow::height));
+    const QPointF onText = row.content.center();
+    const struct {
+        const char *name;
+        bool alwaysPlain;
+        QString line;
+    } cases[] = {
+        {"formatted as usual", false, u"Shift+Return or Shift+click: paste as plain text"_qs},
+        {"plain text as usual", true, u"Shift+Return or Shift+click: paste with formatting"_qs},
+    };
+    for (const auto &c : cases) {
+        Prefs::setValue(PrefKey::pasteAsPlainText, c.alwaysPlain);
+        const QStringList lines = IslandRow::toolTip(textClip(u"words"_qs), row, onText).split(u'\n');
+        EXPECT_TRUE(lines.contains(c.line)) << c.name << ": " << lines.join(u" | ").toStdString();
+    }
+    Defaults::shared().remove(PrefKey::pasteAsPlainText);
 }

@@ -127,8 +127,8 @@ TEST_F(SettingsAccessibilityTest, helpAndSetupNameEveryShownControl)
     setup.window()->hide();
 }
 
-// Guards against: labels and buttons cut off, a tab scrolling sideways, or a tab to scroll
-// through, when the desktop's text is half as large again.
+// Guards against: labels and buttons cut off or squeezed, a tab scrolling sideways, or a tab
+// to scroll through, when the desktop's text is half as large again.
 TEST_F(SettingsAccessibilityTest, everyTabFitsItsTextAtHalfAgainTheFontSize)
 {
     WindowAccess::ScaledFont large(1.5);
@@ -141,9 +141,7 @@ TEST_F(SettingsAccessibilityTest, everyTabFitsItsTextAtHalfAgainTheFontSize)
         const std::string name = tabs->tabText(tab).toStdString();
         tabs->setCurrentIndex(tab);
         QCoreApplication::processEvents();
-        // Buttons in a row are left out: at this size the window's fixed width squeezes some
-        // rows of buttons a few pixels below what they ask for.
-        EXPECT_EQ(WindowAccess::clippedTexts(settings.window(), false), QStringList()) << name;
+        EXPECT_EQ(WindowAccess::clippedTexts(settings.window()), QStringList()) << name;
         EXPECT_EQ(WindowAccess::sidewaysOverflow(settings.window()), QStringList()) << name;
         auto *area = qobject_cast<QScrollArea *>(tabs->currentWidget());
         ASSERT_NE(area, nullptr);

@@ -32,6 +32,7 @@
 #include <QListView>
 #include <QLocale>
 #include <QPushButton>
+#include <QGroupBox>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -133,13 +134,21 @@ TEST_F(SettingsWindowTest, oneFixedWindowWithItsFiveTabs)
 {
     SettingsView *view = m_window.window();
     EXPECT_EQ(view->windowTitle(), u"Snipwell Settings"_qs);
-    EXPECT_EQ(view->width(), SettingsView::fixedWidth);
+    EXPECT_EQ(view->width(), SettingsView::preferredWidth) << "at the usual font size";
     EXPECT_GE(view->height(), SettingsView::minimumHeight);
     EXPECT_EQ(view->minimumSize(), view->maximumSize()) << "not resizable";
     const auto *general = qobject_cast<QScrollArea *>(view->tabs()->widget(0));
     ASSERT_TRUE(general);
     QCoreApplication::processEvents();
     EXPECT_EQ(general->verticalScrollBar()->maximum(), 0) << "the General tab fits without scrolling";
+    // One column at the usual font size, each section as wide as the tab.
+    for (const int tab : {1, 0}) {
+        view->tabs()->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+        const QWidget *page = qobject_cast<const QScrollArea *>(view->tabs()->widget(tab))->widget();
+        for (const QGroupBox *section : page->findChildren<QGroupBox *>(Qt::FindDirectChildrenOnly))
+            EXPECT_GE(section->width(), page->width() - 20) << section->title().toStdString();
+    }
     QStringList tabs;
     for (int i = 0; i < view->tabs()->count(); ++i)
         tabs.append(view->tabs()->tabText(i));

@@ -147,16 +147,20 @@ inline QString nameOf(const QWidget *widget)
 namespace WindowAccess {
 
 // Pairs of widgets one after the other in the chain where the second stands before the
-// first as a page is read: above it, or left of it on the same line.
+// first as a page is read: above it, or left of it on the same line. Going up to the top
+// of a next column is reading on, when that column stands right of everything read before.
 inline QStringList outOfReadingOrder(const QList<QWidget *> &chain)
 {
     QStringList wrong;
+    int rightmost = chain.isEmpty() ? 0 : chain.first()->mapToGlobal(QPoint(chain.first()->width(), 0)).x();
     for (qsizetype i = 1; i < chain.size(); ++i) {
         const QRect a(chain[i - 1]->mapToGlobal(QPoint(0, 0)), chain[i - 1]->size());
         const QRect b(chain[i]->mapToGlobal(QPoint(0, 0)), chain[i]->size());
         const bool below = b.top() >= a.bottom() - 2;
         const bool sameLineRightOf = b.top() < a.bottom() && a.top() < b.bottom() && b.left() >= a.right() - 2;
-        if (!below && !sameLineRightOf)
+        const bool nextColumn = b.left() >= rightmost - 2;
+        rightmost = std::max(rightmost, b.right());
+        if (!below && !sameLineRightOf && !nextColumn)
             wrong.append(nameOf(chain[i - 1]) + u" then " + nameOf(chain[i]));
     }
     return wrong;
