@@ -31,13 +31,24 @@ QByteArray installedEntry()
     return source.readAll().replace("Exec=snipwell", "Exec=" SNIPWELL_BIN);
 }
 
+// The key presser's entry, which asks KWin for fake input as the app's does.
+QByteArray fakeKeysEntry()
+{
+    return "[Desktop Entry]\nType=Application\nName=fake_keys\nNoDisplay=true\nExec=" FAKE_KEYS_BIN
+           "\nX-KDE-Wayland-Interfaces=org_kde_kwin_fake_input\n";
+}
+
+QMap<QString, QByteArray> entries(bool appEntryInstalled)
+{
+    QMap<QString, QByteArray> installed{{u"fake_keys.desktop"_qs, fakeKeysEntry()}};
+    if (appEntryInstalled)
+        installed.insert(entryName, installedEntry());
+    return installed;
+}
+
 class KWinTest : public ::testing::Test {
 protected:
-    explicit KWinTest(bool entryInstalled = true)
-        : m_session(entryInstalled ? QMap<QString, QByteArray>{{entryName, installedEntry()}}
-                                   : QMap<QString, QByteArray>{})
-    {
-    }
+    explicit KWinTest(bool appEntryInstalled = true) : m_session(entries(appEntryInstalled)) {}
 
     void SetUp() override
     {
@@ -134,6 +145,15 @@ protected:
         return waitUntil([&] { return (m_typed += m_target.readAllStandardOutput()).contains(text); }, 10000);
     }
 
+    // `snipwell island`, what a key binding runs, until the island has taken the keyboard from
+    // the app in front (its window says it lost it).
+    bool openIsland()
+    {
+        return run(QStringLiteral(SNIPWELL_BIN), {u"island"_qs}).has_value() && waitUntil([&] {
+                   return (m_typed += m_target.readAllStandardOutput()).endsWith("unfocused\n");
+               }, 10000);
+    }
+
     // Two clips copied, then `snipwell quick-paste 2` types the older into the app in front.
     void quickPasteTheOlderOfTwoClips()
     {
@@ -157,19 +177,6 @@ protected:
     KWinWithoutEntryTest() : KWinTest(false) {}
 };
 
-TEST_F(KWinTest, choosesThePortalForShortcutsAndAPressOpensTheIsland)
-{
-    ASSERT_TRUE(logged("wayland: shortcuts through the GlobalShortcuts portal")) << logText().toStdString();
-    // KDE knows the island's shortcut once the app has bound its set.
-    QDBusMessage press = QDBusMessage::createMethodCall(u"org.kde.kglobalaccel"_qs, u"/component/snipwell"_qs,
-                                                        u"org.kde.kglobalaccel.Component"_qs, u"invokeShortcut"_qs);
-    press.setArguments({u"hotkey-1"_qs});
-    ASSERT_TRUE(waitUntil([&] {
-        return m_session.bus().call(press, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage
-               && logText().contains("island: on screen");
-    }, 20000)) << logText().toStdString();
-}
-
 TEST_F(KWinTest, capturesACopyMadeByAnotherWaylandClient)
 {
     ASSERT_TRUE(logged("wayland: capture through wlr data-control")) << logText().toStdString();
@@ -188,6 +195,22 @@ TEST_F(KWinTest, quickPastePressesKeysThroughFakeInput)
     ASSERT_TRUE(logged("wayland: paste through KDE's fake input")) << logText().toStdString();
     quickPasteTheOlderOfTwoClips();
     EXPECT_TRUE(logged("pasted")) << logText().toStdString();
+}
+
+TEST_F(KWinTest, aClipPickedInTheIslandIsPastedIntoTheAppThatHadTheKeyboard)
+{
+    // The desktop's portal takes the shortcuts (a first press on a fresh KDE profile is not
+    // delivered, so the island is opened by its command here).
+    ASSERT_TRUE(logged("wayland: shortcuts through the GlobalShortcuts portal")) << logText().toStdString();
+    ASSERT_TRUE(copied("an island clip")) << logText().toStdString();
+    ASSERT_TRUE(copied("something newer")) << logText().toStdString();
+    startTarget();
+    ASSERT_TRUE(openIsland()) << m_typed.toStdString() << "\n" << logText().toStdString();
+    // The search takes "island" (keys by position, US layout), then Return picks the one match.
+    const QStringList keys = {u"23"_qs, u"31"_qs, u"38"_qs, u"30"_qs, u"49"_qs, u"32"_qs, u"28"_qs};
+    ASSERT_TRUE(run(QStringLiteral(FAKE_KEYS_BIN), keys).has_value());
+    EXPECT_TRUE(typedIntoTarget("an island clip")) << m_typed.toStdString() << "\n" << logText().toStdString();
+    EXPECT_FALSE(m_typed.contains("something newer"));
 }
 
 TEST_F(KWinTest, theAppInFrontComesFromKdesWindowListSoAPasswordManagerIsSkipped)

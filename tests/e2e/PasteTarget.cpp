@@ -1,7 +1,7 @@
 // A tiny app for the paste tests: one line edit that prints its text on each change, so a
 // test sees what a paste typed into it. With PASTE_TARGET_REPORTS_FOCUS set it also prints
-// "focused" each time its window gets the keyboard. The window's title is the first argument,
-// else "paste target".
+// "focused" and "unfocused" each time its window gets or loses the keyboard. The window's
+// title is the first argument, else "paste target".
 #include <QApplication>
 #include <QLineEdit>
 #include <QWindow>
@@ -19,8 +19,8 @@ int main(int argc, char **argv)
         std::fflush(stdout);
     });
     QObject::connect(&app, &QGuiApplication::focusWindowChanged, [](QWindow *window) {
-        if (window && qEnvironmentVariableIsSet("PASTE_TARGET_REPORTS_FOCUS")) {
-            std::printf("focused\n");
+        if (qEnvironmentVariableIsSet("PASTE_TARGET_REPORTS_FOCUS")) {
+            std::printf(window ? "focused\n" : "unfocused\n");
             std::fflush(stdout);
         }
     });
