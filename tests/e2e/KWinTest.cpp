@@ -236,6 +236,17 @@ TEST_F(KWinWithoutEntryTest, picksPasteThroughTheRemoteDesktopPortalAndTheSource
         EXPECT_TRUE(logged(line)) << line << "\n" << logText().toStdString();
     ASSERT_TRUE(logged("wayland: the RemoteDesktop portal granted the keyboard", 20000)) << logText().toStdString();
     quickPasteTheOlderOfTwoClips();
+
+    // Where the desktop hands out a token for the next start, it is kept in the preferences,
+    // and it is a secret: never in the log.
+    QFile preferences(m_session.environment().value(u"XDG_CONFIG_HOME"_qs) + u"/Snipwell/Snipwell.json");
+    const QString token = preferences.open(QIODevice::ReadOnly)
+                              ? QJsonDocument::fromJson(preferences.readAll()).object().value(u"remoteDesktopToken"_qs).toString()
+                              : QString();
+    EXPECT_EQ(logText().contains("and a token for the next start"), !token.isEmpty()) << token.toStdString();
+    if (!token.isEmpty()) {
+        EXPECT_FALSE(logText().contains(token.toUtf8()));
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <QDBusArgument>
 #include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
 
 namespace {
@@ -132,13 +133,16 @@ void RemoteDesktopPoster::request(const QString &method, const QVariantList &arg
                   SLOT(onResponse(QDBusMessage)));
     QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, remoteDesktop, method);
     call.setArguments(QVariantList(arguments) << options);
-    const QDBusMessage reply = m_bus.call(call, QDBus::Block, callTimeoutMs);
-    if (reply.type() == QDBusMessage::ReplyMessage)
-        return;
-    m_bus.disconnect(portalService, path, requestInterface, QStringLiteral("Response"), this,
-                     SLOT(onResponse(QDBusMessage)));
-    m_pending.remove(path);
-    fail(method + u" failed: " + reply.errorMessage());
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, callTimeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, method, path] {
+        watcher->deleteLater();
+        if (!watcher->isError() || !m_pending.contains(path))
+            return;
+        m_bus.disconnect(portalService, path, requestInterface, QStringLiteral("Response"), this,
+                         SLOT(onResponse(QDBusMessage)));
+        m_pending.remove(path);
+        fail(method + u" failed: " + watcher->error().message());
+    });
 }
 
 void RemoteDesktopPoster::onResponse(const QDBusMessage &message)

@@ -16,11 +16,13 @@
 // once per run (KDE with a notification, GNOME with a dialog); where the portal can keep the
 // grant (version 2), the token it hands back is kept in the preferences and offered at the
 // next start. The token is a secret of the user's: it is never logged. Keys go through the
-// desktop's keyboard layout, pressed by position. Main thread only; nothing here waits.
+// desktop's keyboard layout, pressed by position. Main thread only; past portalVersion(),
+// nothing here waits for the portal.
 class RemoteDesktopPoster : public QObject, public platform::KeyPoster, public platform::Permissions {
     Q_OBJECT
 public:
-    // The portal's version on the bus, 0 when it has no RemoteDesktop portal.
+    // The portal's version on the bus, 0 when it has no RemoteDesktop portal. Waits for the
+    // answer (up to 5 s).
     static quint32 portalVersion(const QDBusConnection &bus);
 
     RemoteDesktopPoster(const QDBusConnection &bus, quint32 version, QObject *parent = nullptr);
@@ -44,8 +46,8 @@ private Q_SLOTS:
 private:
     using Handler = std::function<void(uint response, const QVariantMap &results)>;
 
-    // Calls a portal method that answers through a Request object; the handler gets the
-    // answer. A failed call counts as a refusal.
+    // Calls a portal method that answers through a Request object, without waiting; the
+    // handler gets the answer. A failed call counts as a refusal.
     void request(const QString &method, const QVariantList &arguments, QVariantMap options, Handler handler);
     void selectDevices();
     void startSession();
