@@ -17,7 +17,8 @@ org_kde_kwin_fake_input *input = nullptr;
 void onGlobal(void *, wl_registry *registry, std::uint32_t name, const char *interface, std::uint32_t version)
 {
     if (std::strcmp(interface, org_kde_kwin_fake_input_interface.name) == 0 && version >= 4)
-        input = static_cast<org_kde_kwin_fake_input *>(wl_registry_bind(registry, name, &org_kde_kwin_fake_input_interface, 4));
+        input = static_cast<org_kde_kwin_fake_input *>(
+            wl_registry_bind(registry, name, &org_kde_kwin_fake_input_interface, 4));
 }
 
 void onGlobalRemoved(void *, wl_registry *, std::uint32_t) {}

@@ -240,9 +240,9 @@ TEST_F(KWinWithoutEntryTest, picksPasteThroughTheRemoteDesktopPortalAndTheSource
     // Where the desktop hands out a token for the next start, it is kept in the preferences,
     // and it is a secret: never in the log.
     QFile preferences(m_session.environment().value(u"XDG_CONFIG_HOME"_qs) + u"/Snipwell/Snipwell.json");
-    const QString token = preferences.open(QIODevice::ReadOnly)
-                              ? QJsonDocument::fromJson(preferences.readAll()).object().value(u"remoteDesktopToken"_qs).toString()
-                              : QString();
+    const QJsonObject stored =
+        preferences.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(preferences.readAll()).object() : QJsonObject();
+    const QString token = stored.value(u"remoteDesktopToken"_qs).toString();
     EXPECT_EQ(logText().contains("and a token for the next start"), !token.isEmpty()) << token.toStdString();
     if (!token.isEmpty()) {
         EXPECT_FALSE(logText().contains(token.toUtf8()));

@@ -13,7 +13,8 @@ const WaylandRoutes::Globals swayGlobals = {{"wl_seat", 7},
                                             {"zwlr_layer_shell_v1", 4},
                                             {"zwlr_foreign_toplevel_manager_v1", 3}};
 // KWin lists fake input and its window list only to a program whose desktop entry asks.
-const WaylandRoutes::Globals kwinGlobals = {{"wl_seat", 7}, {"zwlr_data_control_manager_v1", 2}, {"zwlr_layer_shell_v1", 3}};
+const WaylandRoutes::Globals kwinGlobals = {
+    {"wl_seat", 7}, {"zwlr_data_control_manager_v1", 2}, {"zwlr_layer_shell_v1", 3}};
 WaylandRoutes::Globals kwinWithEntry()
 {
     WaylandRoutes::Globals globals = kwinGlobals;

@@ -56,8 +56,9 @@ KdeSession::KdeSession(const QMap<QString, QByteArray> &applications)
         }
     }
     const QString systemData = m_environment.value(u"XDG_DATA_DIRS"_qs);
-    m_environment.insert(u"XDG_DATA_DIRS"_qs, m_root.filePath(u"share"_qs) + u':'
-                                                  + (systemData.isEmpty() ? u"/usr/local/share:/usr/share"_qs : systemData));
+    m_environment.insert(u"XDG_DATA_DIRS"_qs,
+                         m_root.filePath(u"share"_qs) + u':'
+                             + (systemData.isEmpty() ? u"/usr/local/share:/usr/share"_qs : systemData));
     m_environment.insert(u"XDG_CURRENT_DESKTOP"_qs, u"KDE"_qs);
     m_environment.insert(u"XDG_SESSION_TYPE"_qs, u"wayland"_qs);
     m_environment.insert(u"WAYLAND_DISPLAY"_qs, m_display);

@@ -53,7 +53,8 @@ platform::DesktopRoutes choose(const Globals &globals, bool hasX11Display)
         routes.choices.append({Duty::paste, Route::native, u"wayland: paste through KDE's fake input"_qs});
     } else {
         routes.choices.append({Duty::paste, Route::none,
-                               u"wayland: no virtual keyboard or KDE fake input here; a pick copies and you press Ctrl+V"_qs});
+                               u"wayland: no virtual keyboard or KDE fake input here; a pick copies and you press "
+                               u"Ctrl+V"_qs});
     }
     if (has(layerShell)) {
         routes.choices.append({Duty::panel, Route::native, u"wayland: the island as a layer-shell surface"_qs});
