@@ -34,11 +34,13 @@
 #include "platform/linux/XTestKeyPoster.h"
 #include "platform/linux/XkbKeyboardLayout.h"
 #include "platform/wayland/DataControlClipboard.h"
+#include "platform/wayland/FakeInputPoster.h"
 #include "platform/wayland/LayerShellPanelHost.h"
+#include "platform/wayland/RemoteDesktopPoster.h"
 #include "platform/wayland/ToplevelWorkspace.h"
 #include "platform/wayland/VirtualKeyboardPoster.h"
-#include "platform/wayland/WaylandKeyboardLayout.h"
 #include "platform/wayland/WaylandConnection.h"
+#include "platform/wayland/WaylandKeyboardLayout.h"
 #include "platform/wayland/WaylandRoutes.h"
 
 #include <QApplication>
@@ -237,11 +239,12 @@ struct WaylandServices {
     // while one of its windows has the keyboard (a pick from the island, say).
     std::optional<QtPasteboard> focusedPasteboard;
     VirtualKeyboardPoster keyPoster;
+    FakeInputPoster fakeInput;
     WaylandKeyboardLayout keyboardLayout;
     X11Workspace desktop;
     ToplevelWorkspace toplevels{desktop};
 
-    void install(platform::Services &services)
+    void install(platform::Services &services, RemoteDesktopPoster *portalPoster)
     {
         services.clipboardReader = &clipboard;
         if (clipboard.isAvailable()) {
@@ -257,9 +260,31 @@ struct WaylandServices {
         if (keyPoster.canPostEvents()) {
             services.keyPoster = &keyPoster;
             services.permissions = &keyPoster;
+        } else if (fakeInput.canPostEvents()) {
+            services.keyPoster = &fakeInput;
+            services.permissions = &fakeInput;
+        } else if (portalPoster) {
+            services.keyPoster = portalPoster;
+            services.permissions = portalPoster;
         }
     }
 };
+
+// Where the compositor lets no client press keys, the desktop's RemoteDesktop portal, asked
+// for a session now so that it is granted by the first pick. Updates the paste choice.
+std::unique_ptr<RemoteDesktopPoster> openPortalPaste(platform::DesktopRoutes &routes)
+{
+    if (!routes.wayland || routes.isNative(platform::DesktopRoutes::Duty::paste))
+        return nullptr;
+    const std::optional<QDBusConnection> bus = SessionBus::connection();
+    const quint32 version = bus ? RemoteDesktopPoster::portalVersion(*bus) : 0;
+    WaylandRoutes::usePortalForPaste(routes, version);
+    if (version == 0)
+        return nullptr;
+    auto poster = std::make_unique<RemoteDesktopPoster>(*bus, version);
+    poster->start();
+    return poster;
+}
 
 int runTrayApp(int argc, char **argv)
 {
@@ -302,6 +327,7 @@ int runTrayApp(int argc, char **argv)
     }
     quitOnSessionSignals(app);
     const std::unique_ptr<PortalHotKeyService> portalHotKeys = routes ? openPortalShortcuts(*routes) : nullptr;
+    const std::unique_ptr<RemoteDesktopPoster> portalPaste = routes ? openPortalPaste(*routes) : nullptr;
     if (routes) {
         for (const platform::DesktopRoutes::Choice &choice : routes->choices)
             Log::write(choice.line);
@@ -313,7 +339,7 @@ int runTrayApp(int argc, char **argv)
     std::unique_ptr<LayerShellPanelHost> layerShellHost;
     if (wayland) {
         waylandServices = std::make_unique<WaylandServices>();
-        waylandServices->install(services);
+        waylandServices->install(services, portalPaste.get());
         if (layerShell) {
             layerShellHost = std::make_unique<LayerShellPanelHost>();
             services.panelHost = layerShellHost.get();

@@ -37,6 +37,8 @@ inline const QString pasteKeys = QStringLiteral("pasteKeys");
 // Linux only: pasting without formatting by default, and keeping what is selected with the mouse.
 inline const QString pasteAsPlainText = QStringLiteral("pasteAsPlainText");
 inline const QString keepSelections = QStringLiteral("keepSelections");
+// Wayland: the token the RemoteDesktop portal gave for its next session (a secret: never logged).
+inline const QString remoteDesktopToken = QStringLiteral("remoteDesktopToken");
 } // namespace PrefKey
 
 // Static accessors over Defaults::shared() holding each key's reading rule. Nothing is

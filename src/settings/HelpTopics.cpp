@@ -205,7 +205,13 @@ HelpTopic sessions(const Names &n)
             Help::tr("Copies are kept without a Snipwell window in front (wlr data-control)."),
             Help::tr("The shortcuts go to the desktop's shortcuts portal: %1 and the others work in every app, and "
             "Plasma's Shortcuts settings list them under snipwell, where you can change them.").arg(n.island),
-            Help::tr("Plasma 5.27 offers apps no virtual keyboard: picking a clip copies it and you press Ctrl+V."),
+            Help::tr("Picking a clip pastes it: Plasma lets Snipwell press the keys because its installed launcher "
+            "entry asks for that (fake input). Started some other way, for instance from a build folder, Snipwell "
+            "asks the desktop's remote desktop portal instead, and Plasma shows a notification that Snipwell may "
+            "control the keyboard. Where neither works, picking a clip copies it and you press Ctrl+V."),
+            Help::tr("The same entry lets Snipwell see which app is in front, so the apps you ignore (password "
+            "managers) and the paste key chosen per app work as on X11. Without it the app a copy came from is "
+            "unknown."),
         }),
         B::heading(Help::tr("sway, Hyprland and other wlroots desktops")),
         B::bullets({

@@ -18,6 +18,8 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 LANGUAGE=de "$prefix/bin/snipwell" --help | grep -q "^Befehle:$" || fail "the installed executable has no German texts"
 desktop-file-validate "$prefix/share/applications/$app_id.desktop" || fail "desktop entry"
 grep -q "^StartupWMClass=Snipwell$" "$prefix/share/applications/$app_id.desktop" || fail "StartupWMClass"
+# KWin matches the running program to the entry by the full path in Exec.
+grep -q "^Exec=$prefix/bin/snipwell$" "$prefix/share/applications/$app_id.desktop" || fail "Exec names the installed path"
 appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml" || fail "AppStream metadata"
 [ -f "$prefix/share/icons/hicolor/scalable/apps/$app_id.svg" ] || fail "scalable icon"
 for size in 16 22 24 32 48 64 128 256; do
@@ -60,6 +62,8 @@ done
 contents=$(dpkg-deb --contents "$deb")
 echo "$contents" | grep -q "./usr/bin/snipwell$" || fail "the package lacks /usr/bin/snipwell"
 echo "$contents" | grep -q "./usr/share/applications/$app_id.desktop$" || fail "the package lacks the entry"
+dpkg-deb --fsys-tarfile "$deb" | tar -xO "./usr/share/applications/$app_id.desktop" | grep -q "^Exec=/usr/bin/snipwell$" ||
+    fail "the package's entry does not name /usr/bin/snipwell"
 echo "$contents" | grep -q "./usr/share/man/man1/snipwell.1" || fail "the package lacks the man page"
 echo "$contents" | grep -q "./usr/share/bash-completion/completions/snipwell$" || fail "the package lacks the completion"
 echo "install checks passed"

@@ -12,35 +12,54 @@ const WaylandRoutes::Globals swayGlobals = {{"wl_seat", 7},
                                             {"zwp_virtual_keyboard_manager_v1", 1},
                                             {"zwlr_layer_shell_v1", 4},
                                             {"zwlr_foreign_toplevel_manager_v1", 3}};
-const WaylandRoutes::Globals kwinGlobals = {{"wl_seat", 7},
-                                            {"zwlr_data_control_manager_v1", 2},
-                                            {"zwlr_layer_shell_v1", 3},
-                                            {"org_kde_kwin_fake_input", 4}};
+// KWin lists fake input and its window list only to a program whose desktop entry asks.
+const WaylandRoutes::Globals kwinGlobals = {
+    {"wl_seat", 7}, {"zwlr_data_control_manager_v1", 2}, {"zwlr_layer_shell_v1", 3}};
+WaylandRoutes::Globals kwinWithEntry()
+{
+    WaylandRoutes::Globals globals = kwinGlobals;
+    globals.insert("org_kde_kwin_fake_input", 4);
+    globals.insert("org_kde_plasma_window_management", 16);
+    return globals;
+}
 const WaylandRoutes::Globals mutterGlobals = {{"wl_seat", 8}, {"xdg_wm_base", 4}, {"zwp_linux_dmabuf_v1", 4}};
 
 struct Case {
     const char *name;
     WaylandRoutes::Globals globals;
     bool hasX11;
+    quint32 remoteDesktop; // the RemoteDesktop portal's version, 0 for none
     bool wayland;
     Route capture, paste, panel, sourceApp;
+    const char *pasteLine;
+    const char *sourceAppLine;
 };
 
 TEST(WaylandRoutesTest, eachDutyGoesWhereTheCompositorOffersIt)
 {
     const Case cases[] = {
-        {"sway", swayGlobals, false, true, Route::native, Route::native, Route::native, Route::native},
-        // An X display beside a compositor that does everything changes nothing.
-        {"sway with XWayland", swayGlobals, true, true, Route::native, Route::native, Route::native, Route::native},
-        {"KWin", kwinGlobals, false, true, Route::native, Route::none, Route::native, Route::none},
-        // Nothing to watch the clipboard with: the whole app runs as an X11 client.
-        {"mutter with XWayland", mutterGlobals, true, false, Route::xwayland, Route::xwayland, Route::xwayland,
-         Route::xwayland},
-        {"mutter alone", mutterGlobals, false, true, Route::none, Route::none, Route::none, Route::none},
+        {"sway", swayGlobals, false, 0, true, Route::native, Route::native, Route::native, Route::native,
+         "paste through the virtual keyboard", "source app from foreign toplevels"},
+        // An X display beside a compositor that does everything changes nothing, and the
+        // compositor's own way of pressing keys comes before the portal's.
+        {"sway with XWayland and a portal", swayGlobals, true, 2, true, Route::native, Route::native, Route::native,
+         Route::native, "paste through the virtual keyboard", "source app from foreign toplevels"},
+        {"KWin with the entry", kwinWithEntry(), false, 2, true, Route::native, Route::native, Route::native,
+         Route::native, "paste through KDE's fake input", "source app from KDE's window list"},
+        {"KWin without the entry", kwinGlobals, false, 2, true, Route::native, Route::native, Route::native,
+         Route::none, "paste through the RemoteDesktop portal (keyboard only)", "KDE window list here"},
+        {"KWin without the entry or a portal", kwinGlobals, false, 0, true, Route::native, Route::none, Route::native,
+         Route::none, "press Ctrl+V", "KDE window list here"},
+        // Nothing to watch the clipboard with: the whole app runs as an X11 client, portal or not.
+        {"mutter with XWayland", mutterGlobals, true, 1, false, Route::xwayland, Route::xwayland, Route::xwayland,
+         Route::xwayland, "XTEST", "XWayland's active window"},
+        {"mutter alone", mutterGlobals, false, 0, true, Route::none, Route::none, Route::none, Route::none,
+         "press Ctrl+V", "is unknown"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const platform::DesktopRoutes routes = WaylandRoutes::choose(c.globals, c.hasX11);
+        platform::DesktopRoutes routes = WaylandRoutes::choose(c.globals, c.hasX11);
+        WaylandRoutes::usePortalForPaste(routes, c.remoteDesktop);
         EXPECT_EQ(routes.wayland, c.wayland);
         const std::pair<Duty, Route> expected[] = {
             {Duty::capture, c.capture}, {Duty::paste, c.paste}, {Duty::panel, c.panel}, {Duty::sourceApp, c.sourceApp}};
@@ -51,6 +70,11 @@ TEST(WaylandRoutesTest, eachDutyGoesWhereTheCompositorOffersIt)
             EXPECT_TRUE(choice->line.startsWith(u"wayland: ")) << choice->line.toStdString();
             EXPECT_EQ(routes.isNative(duty), route == Route::native);
         }
+        EXPECT_TRUE(routes.choice(Duty::paste)->line.contains(QLatin1StringView(c.pasteLine)))
+            << routes.choice(Duty::paste)->line.toStdString();
+        EXPECT_TRUE(routes.choice(Duty::sourceApp)->line.contains(QLatin1StringView(c.sourceAppLine)))
+            << routes.choice(Duty::sourceApp)->line.toStdString();
+        EXPECT_EQ(routes.choices.size(), 4) << "one choice per duty";
     }
 }
 

@@ -18,7 +18,7 @@ const QString portalFrontEnd = QStringLiteral("/usr/libexec/xdg-desktop-portal")
 
 } // namespace
 
-KdeSession::KdeSession()
+KdeSession::KdeSession(const QMap<QString, QByteArray> &applications)
 {
     const QString kwin = QStandardPaths::findExecutable(QStringLiteral("kwin_wayland"));
     for (const QString &needed : {kwin, kdePortalBackend, portalFrontEnd}) {
@@ -44,6 +44,21 @@ KdeSession::KdeSession()
     m_environment.insert(u"XDG_DATA_HOME"_qs, home + u"/.local/share");
     m_environment.insert(u"XDG_STATE_HOME"_qs, home + u"/.local/state");
     m_environment.insert(u"XDG_CACHE_HOME"_qs, home + u"/.cache");
+    // KWin looks a client's program up among the installed entries (in a cache it builds in
+    // XDG_CACHE_HOME on first use), so the session's own come first.
+    const QString applicationsDir = m_root.filePath(u"share/applications"_qs);
+    QDir().mkpath(applicationsDir);
+    for (auto entry = applications.cbegin(); entry != applications.cend(); ++entry) {
+        QFile file(applicationsDir + u'/' + entry.key());
+        if (!file.open(QIODevice::WriteOnly) || file.write(entry.value()) != entry.value().size()) {
+            m_why = u"could not write " + file.fileName();
+            return;
+        }
+    }
+    const QString systemData = m_environment.value(u"XDG_DATA_DIRS"_qs);
+    m_environment.insert(u"XDG_DATA_DIRS"_qs,
+                         m_root.filePath(u"share"_qs) + u':'
+                             + (systemData.isEmpty() ? u"/usr/local/share:/usr/share"_qs : systemData));
     m_environment.insert(u"XDG_CURRENT_DESKTOP"_qs, u"KDE"_qs);
     m_environment.insert(u"XDG_SESSION_TYPE"_qs, u"wayland"_qs);
     m_environment.insert(u"WAYLAND_DISPLAY"_qs, m_display);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QMap>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -14,7 +15,9 @@
 // of its binary: the installed one carries a file capability that a sandbox refuses to exec.
 class KdeSession {
 public:
-    KdeSession();
+    // Desktop entries (file name → text) installed in the session's own applications folder
+    // before KWin starts, which reads them to grant the protocols each program's entry asks for.
+    explicit KdeSession(const QMap<QString, QByteArray> &applications = {});
     ~KdeSession();
     KdeSession(const KdeSession &) = delete;
     KdeSession &operator=(const KdeSession &) = delete;

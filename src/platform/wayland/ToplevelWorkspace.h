@@ -4,20 +4,25 @@
 #include "platform/Workspace.h"
 
 #include <QObject>
+#include <QSet>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 
 class QSocketNotifier;
 class WaylandConnection;
 struct wl_seat;
+struct org_kde_plasma_window;
+struct org_kde_plasma_window_management;
 struct zwlr_foreign_toplevel_handle_v1;
 struct zwlr_foreign_toplevel_manager_v1;
 
-// The running apps of a wlroots compositor from its list of toplevel windows (each with its
-// app id and whether it is the activated one), on a private connection read on the main
-// thread. What needs no display (desktop entries, opening files) comes from the given
-// workspace.
+// The running apps from the compositor's list of toplevel windows (each with its app id and
+// whether it is the activated one): wlroots' foreign-toplevel list, else KDE's window
+// management (which KWin offers only to a program whose desktop entry asks for it). Read on a
+// private connection on the main thread. What needs no display (desktop entries, opening
+// files) comes from the given workspace.
 class ToplevelWorkspace : public QObject, public platform::Workspace {
     Q_OBJECT
 public:
@@ -25,7 +30,7 @@ public:
     explicit ToplevelWorkspace(platform::Workspace &desktop, QObject *parent = nullptr);
     ~ToplevelWorkspace() override;
 
-    bool isAvailable() const { return m_manager != nullptr; }
+    bool isAvailable() const { return m_manager != nullptr || m_plasma != nullptr; }
 
     std::optional<platform::RunningApp> frontmostApp() const override;
     bool activate(const platform::RunningApp &app) override;
@@ -48,7 +53,8 @@ private:
     // Reads what the compositor sent since the last look, so the answer is current.
     void catchUp() const;
     platform::RunningApp appOf(const Toplevel &toplevel) const;
-    const std::pair<zwlr_foreign_toplevel_handle_v1 *const, Toplevel> *find(quint64 id) const;
+    const std::pair<void *const, Toplevel> *find(quint64 id) const;
+    void watchPlasmaWindow(std::uint32_t id, const char *uuid);
 
     static void onToplevel(void *data, zwlr_foreign_toplevel_manager_v1 *, zwlr_foreign_toplevel_handle_v1 *handle);
     static void onFinished(void *data, zwlr_foreign_toplevel_manager_v1 *);
@@ -59,13 +65,22 @@ private:
     static void onDone(void *data, zwlr_foreign_toplevel_handle_v1 *handle);
     static void onClosed(void *data, zwlr_foreign_toplevel_handle_v1 *handle);
     static void onParent(void *, zwlr_foreign_toplevel_handle_v1 *, zwlr_foreign_toplevel_handle_v1 *) {}
+    static void onPlasmaWindow(void *data, org_kde_plasma_window_management *, std::uint32_t id);
+    static void onPlasmaWindowWithUuid(void *data, org_kde_plasma_window_management *, std::uint32_t id,
+                                       const char *uuid);
+    static void onPlasmaAppId(void *data, org_kde_plasma_window *window, const char *appId);
+    static void onPlasmaState(void *data, org_kde_plasma_window *window, std::uint32_t flags);
+    static void onPlasmaUnmapped(void *data, org_kde_plasma_window *window);
 
     platform::Workspace &m_desktop;
     std::unique_ptr<WaylandConnection> m_wayland;
     wl_seat *m_seat = nullptr;
     zwlr_foreign_toplevel_manager_v1 *m_manager = nullptr;
+    org_kde_plasma_window_management *m_plasma = nullptr;
     std::unique_ptr<QSocketNotifier> m_notifier;
-    std::map<zwlr_foreign_toplevel_handle_v1 *, Toplevel> m_toplevels;
+    // By the protocol object of the window: a foreign-toplevel handle or a KDE window.
+    std::map<void *, Toplevel> m_toplevels;
+    QSet<std::uint32_t> m_plasmaIds; // KDE's windows already asked for (it may announce one twice)
     quint64 m_nextId = 1;
     QList<DesktopEntries::Entry> m_entries;
 };

@@ -1,5 +1,6 @@
 #include "VirtualKeyboardPoster.h"
 
+#include "EvdevChord.h"
 #include "WaylandConnection.h"
 #include "core/Log.h"
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
@@ -9,13 +10,11 @@
 #include <wayland-client.h>
 #include <xkbcommon/xkbcommon.h>
 
-#include <linux/input-event-codes.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -28,25 +27,6 @@ std::uint32_t now()
         return started;
     }();
     return std::uint32_t(clock.elapsed());
-}
-
-struct Chord {
-    bool shift;
-    bool control;
-    std::uint32_t key; // evdev code
-};
-
-Chord chordOf(platform::PasteChord chord)
-{
-    switch (chord) {
-    case platform::PasteChord::ctrlV:
-        return {false, true, KEY_V};
-    case platform::PasteChord::ctrlShiftV:
-        return {true, true, KEY_V};
-    case platform::PasteChord::shiftInsert:
-        return {true, false, KEY_INSERT};
-    }
-    return {false, true, KEY_V};
 }
 
 } // namespace
@@ -129,21 +109,17 @@ bool VirtualKeyboardPoster::post(platform::PasteChord chord)
 {
     if (!canPostEvents())
         return false;
-    const Chord keys = chordOf(chord);
+    const EvdevChord keys = EvdevChord::of(chord);
     const std::uint32_t modifiers = (keys.shift ? m_shiftMask : 0) | (keys.control ? m_controlMask : 0);
-    // The modifier keys go down as keys too: some clients read the key events, not the state.
-    std::vector<std::uint32_t> held;
-    if (keys.control)
-        held.push_back(KEY_LEFTCTRL);
-    if (keys.shift)
-        held.push_back(KEY_LEFTSHIFT);
-    for (const std::uint32_t key : held)
-        zwp_virtual_keyboard_v1_key(m_keyboard, now(), key, WL_KEYBOARD_KEY_STATE_PRESSED);
-    zwp_virtual_keyboard_v1_modifiers(m_keyboard, modifiers, 0, 0, 0);
-    zwp_virtual_keyboard_v1_key(m_keyboard, now(), keys.key, WL_KEYBOARD_KEY_STATE_PRESSED);
-    zwp_virtual_keyboard_v1_key(m_keyboard, now(), keys.key, WL_KEYBOARD_KEY_STATE_RELEASED);
-    for (auto key = held.rbegin(); key != held.rend(); ++key)
-        zwp_virtual_keyboard_v1_key(m_keyboard, now(), *key, WL_KEYBOARD_KEY_STATE_RELEASED);
-    zwp_virtual_keyboard_v1_modifiers(m_keyboard, 0, 0, 0, 0);
+    // The modifier keys go down as keys too: some clients read the key events, not the state,
+    // and the state is in force from the chord's key down to its key up.
+    for (const auto &[key, down] : keys.strokes()) {
+        if (key == keys.key && down)
+            zwp_virtual_keyboard_v1_modifiers(m_keyboard, modifiers, 0, 0, 0);
+        zwp_virtual_keyboard_v1_key(m_keyboard, now(), key,
+                                    down ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED);
+        if (key == keys.key && !down)
+            zwp_virtual_keyboard_v1_modifiers(m_keyboard, 0, 0, 0, 0);
+    }
     return wl_display_flush(m_wayland->display()) >= 0;
 }

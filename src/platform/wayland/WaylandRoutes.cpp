@@ -11,6 +11,9 @@ constexpr char dataControl[] = "zwlr_data_control_manager_v1";
 constexpr char virtualKeyboard[] = "zwp_virtual_keyboard_manager_v1";
 constexpr char layerShell[] = "zwlr_layer_shell_v1";
 constexpr char toplevels[] = "zwlr_foreign_toplevel_manager_v1";
+// KWin lists these two only to a program whose installed desktop entry asks for them.
+constexpr char fakeInput[] = "org_kde_kwin_fake_input";
+constexpr char plasmaWindows[] = "org_kde_plasma_window_management";
 
 } // namespace
 
@@ -46,9 +49,12 @@ platform::DesktopRoutes choose(const Globals &globals, bool hasX11Display)
     }
     if (has(virtualKeyboard)) {
         routes.choices.append({Duty::paste, Route::native, u"wayland: paste through the virtual keyboard"_qs});
+    } else if (has(fakeInput)) {
+        routes.choices.append({Duty::paste, Route::native, u"wayland: paste through KDE's fake input"_qs});
     } else {
         routes.choices.append({Duty::paste, Route::none,
-                               u"wayland: no virtual keyboard here; a pick copies and you press Ctrl+V"_qs});
+                               u"wayland: no virtual keyboard or KDE fake input here; a pick copies and you press "
+                               u"Ctrl+V"_qs});
     }
     if (has(layerShell)) {
         routes.choices.append({Duty::panel, Route::native, u"wayland: the island as a layer-shell surface"_qs});
@@ -59,12 +65,26 @@ platform::DesktopRoutes choose(const Globals &globals, bool hasX11Display)
     }
     if (has(toplevels)) {
         routes.choices.append({Duty::sourceApp, Route::native, u"wayland: source app from foreign toplevels"_qs});
+    } else if (has(plasmaWindows)) {
+        routes.choices.append({Duty::sourceApp, Route::native, u"wayland: source app from KDE's window list"_qs});
     } else {
         routes.choices.append({Duty::sourceApp, Route::none,
-                               u"wayland: no foreign-toplevel list here; the app a copy came from is unknown, so "
-                               u"ignored apps and per-app paste keys do not apply"_qs});
+                               u"wayland: no foreign-toplevel list or KDE window list here; the app a copy came "
+                               u"from is unknown, so ignored apps and per-app paste keys do not apply"_qs});
     }
     return routes;
+}
+
+void usePortalForPaste(platform::DesktopRoutes &routes, quint32 remoteDesktopVersion)
+{
+    if (!routes.wayland || remoteDesktopVersion == 0)
+        return;
+    for (platform::DesktopRoutes::Choice &choice : routes.choices) {
+        if (choice.duty != Duty::paste || choice.route != Route::none)
+            continue;
+        choice.route = Route::native;
+        choice.line = u"wayland: paste through the RemoteDesktop portal (keyboard only)"_qs;
+    }
 }
 
 } // namespace WaylandRoutes

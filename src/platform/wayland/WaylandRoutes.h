@@ -16,4 +16,9 @@ using Globals = QMap<QByteArray, quint32>;
 // says what it cannot do.
 platform::DesktopRoutes choose(const Globals &globals, bool hasX11Display);
 
+// Where the compositor lets no client press keys but the desktop's RemoteDesktop portal is
+// there (its version; 0 when absent), a Wayland client pastes through the portal. Decided
+// apart from choose(): the portal is asked on the session bus, which only the running app has.
+void usePortalForPaste(platform::DesktopRoutes &routes, quint32 remoteDesktopVersion);
+
 } // namespace WaylandRoutes
