@@ -1,6 +1,7 @@
 #include "ClipDetail.h"
 
 #include "FileIcons.h"
+#include "FlowLayout.h"
 #include "FileManager.h"
 #include "ImagePreview.h"
 #include "StoredImage.h"
@@ -170,6 +171,11 @@ ClipDetail::ClipDetail(QString blobsDirectory, LibraryActions actions, QWidget *
     m_info->setWordWrap(true);
     column->addWidget(m_info);
 
+    // Only the text view until a clip says which preview it needs: three previews at once
+    // would ask a window taller than a small screen's tile.
+    m_imageBlock->hide();
+    m_files->hide();
+
     m_remove->setAccessibleName(tr("Remove from Snipwell"));
     m_recorder->setPurpose(tr("Clip shortcut"));
     m_text->setAccessibleName(tr("Clip text"));
@@ -181,9 +187,9 @@ ClipDetail::ClipDetail(QString blobsDirectory, LibraryActions actions, QWidget *
 QWidget *ClipDetail::buildButtons()
 {
     auto *row = new QWidget(this);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
+    // The buttons wrap onto a second line when the column is too narrow for them all (a
+    // tiling desktop may give the window far less than its usual width).
+    auto *layout = new FlowLayout(row, 8, 6);
     m_paste = new QPushButton(tr("Paste"), row);
     m_paste->setDefault(true);
     m_copy = new QPushButton(tr("Copy"), row);
@@ -212,8 +218,13 @@ QWidget *ClipDetail::buildButtons()
     for (QPushButton *button : {m_reveal, m_openLink, m_agents})
         button->hide();
     fitButtons();
-    layout->addStretch(1);
-    layout->addWidget(m_remove);
+    layout->addTrailingWidget(m_remove);
+    // Tab goes through the buttons as they stand, not in the order they were made.
+    QWidget *previous = m_paste;
+    for (QWidget *next : std::initializer_list<QWidget *>{m_copy, m_pin, m_edit, m_reveal, m_openLink, m_agents, m_remove}) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
 
     connect(m_paste, &QPushButton::clicked, this, [this] { m_actions.paste(m_clip); });
     connect(m_copy, &QPushButton::clicked, this, [this] { m_actions.copy(m_clip); });

@@ -52,6 +52,7 @@ public:
     bool cancelEdit();
 
     // The parts, for the tests.
+    QPushButton *pasteButton() const { return m_paste; }
     QPushButton *revealButton() const { return m_reveal; }
     QPushButton *openLinkButton() const { return m_openLink; }
     QPushButton *agentsButton() const { return m_agents; }

@@ -64,7 +64,7 @@ LibrarySidebar::LibrarySidebar(LibraryModel &model, QWidget *parent) : QTreeWidg
     setIconSize(QSize(16, 16));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setItemsExpandable(false);
-    setMinimumWidth(170);
+    setMinimumWidth(140);
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(0, QHeaderView::Stretch);
     header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);

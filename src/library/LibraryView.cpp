@@ -50,8 +50,9 @@ LibraryView::LibraryView(LibraryModel &model, LibraryActions actions, QWidget *p
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 0);
     m_splitter->setStretchFactor(2, 1);
-    // The detail's buttons need about 470 pixels; the sidebar and the list give up some of
-    // their ideal 200 and 384 for them.
+    // The detail's buttons need about 470 pixels to stand on one line; the sidebar and the
+    // list give up some of their ideal 200 and 384 for them. In a narrower window the
+    // buttons wrap, and the minimums below let it go down to a 640 pixel tile.
     m_splitter->setSizes({180, 330, 470});
 
     auto *layout = new QVBoxLayout(this);
@@ -109,7 +110,7 @@ void LibraryView::hideEvent(QHideEvent *event)
 QWidget *LibraryView::buildContent()
 {
     m_list = new QListView(this);
-    m_list->setMinimumWidth(300);
+    m_list->setMinimumWidth(220);
     m_list->setModel(&m_model.list());
     m_list->setItemDelegate(new LibraryRow(m_list));
     m_list->setUniformItemSizes(true);

@@ -10,7 +10,12 @@
 #include "TestEnvironment.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QThreadPool>
+#include <QToolButton>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QListView>
 #include <QMainWindow>
 #include <QPushButton>
@@ -28,6 +33,35 @@ protected:
     }
 
     void TearDown() override { Defaults::shared().remove(LibraryWindow::frameKey); }
+
+    // Opens the Library at size with clip selected and, with agent, a terminal that offers
+    // an agent, so every button the clip allows is shown.
+    void openAt(LibraryWindow &library, const Clip &clip, QSize size, bool agent = true)
+    {
+        library.show();
+        // The window asks for the terminal in the background; its answer must not come after ours.
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        if (agent)
+            library.model().setTerminal(true, {{u"claude"_qs, u"Claude in api"_qs, QString()}});
+        library.model().setSelection({clip.id});
+        library.window()->resize(size);
+        QCoreApplication::processEvents();
+    }
+
+    // The detail's shown buttons in the order Tab visits them, starting with Paste.
+    static QList<QAbstractButton *> buttonsInTabOrder(ClipDetail *detail)
+    {
+        QList<QAbstractButton *> order;
+        QWidget *widget = detail->pasteButton();
+        do {
+            auto *button = qobject_cast<QAbstractButton *>(widget);
+            if (button && button->parentWidget() == detail->pasteButton()->parentWidget() && button->isVisible())
+                order.append(button);
+            widget = widget->nextInFocusChain();
+        } while (widget != detail->pasteButton());
+        return order;
+    }
 };
 
 } // namespace
@@ -134,4 +168,101 @@ TEST_F(LibraryWindowTest, theListShowsTheNewestClipsUntilTheUserScrolls)
     QCoreApplication::processEvents();
     EXPECT_EQ(bar->value(), bar->minimum()) << "reopened at the top";
     EXPECT_EQ(firstShown(), u"charlie later 149"_qs);
+}
+
+// Guards against: a Library cut off on the right when a tiling desktop gives it a narrow tile
+// (its columns' minimums adding up to more than the tile, the detail's buttons on one line
+// past the edge), buttons wrapped on top of each other, and Tab jumping about between them.
+TEST_F(LibraryWindowTest, theLibraryFitsANarrowTile)
+{
+    const QString file = folder() + u"/quarterly report.pdf";
+    QFile(file).open(QIODevice::WriteOnly);
+    const Clip text = addText(u"Meeting notes: ship the beta on Friday"_qs);
+    const Clip files = add(Clip::make(Clip::Kind::files, file, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                      u"Files"_qs, false, tick()));
+    const Clip link = addText(u"https://example.org/docs/getting-started"_qs);
+    const struct {
+        const char *name;
+        Clip clip;
+        QStringList buttons; // as they stand, left to right and line by line
+    } cases[] = {
+        {"text", text, {u"Paste"_qs, u"Copy"_qs, u"Pin"_qs, u"Edit"_qs, u"Send to Velvix Agent"_qs, QString()}},
+        {"file", files, {u"Paste"_qs, u"Copy"_qs, u"Pin"_qs, u"Show in File Manager"_qs, u"Send to Velvix Agent"_qs, QString()}},
+        {"link", link, {u"Paste"_qs, u"Copy"_qs, u"Pin"_qs, u"Edit"_qs, u"Open Link"_qs, u"Send to Velvix Agent"_qs, QString()}},
+    };
+    LibraryActions actions;
+    actions.editText = [](const Clip &clip, const QString &) -> Result<Clip> { return clip; };
+    for (const auto &c : cases) {
+        LibraryWindow library(store(), actions);
+        openAt(library, c.clip, QSize(640, 480));
+        QMainWindow *window = library.window();
+        const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
+        EXPECT_LE(least.width(), 640) << c.name;
+        EXPECT_LE(least.height(), 480) << c.name;
+        EXPECT_EQ(window->size(), QSize(640, 480)) << c.name << ": the window takes the tile";
+
+        ClipDetail *detail = library.view()->detail();
+        ASSERT_TRUE(detail->isVisible()) << c.name;
+        const QList<QAbstractButton *> order = buttonsInTabOrder(detail);
+        QStringList titles;
+        QList<QRect> places;
+        for (QAbstractButton *button : order) {
+            titles.append(qobject_cast<QToolButton *>(button) ? QString() : button->text());
+            const QRect place(button->mapTo(window, QPoint(0, 0)), button->size());
+            EXPECT_TRUE(window->rect().contains(place))
+                << c.name << ": " << button->text().toStdString() << " at " << place.x() << "," << place.y() << " "
+                << place.width() << "x" << place.height();
+            EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text()))
+                << c.name << ": " << button->text().toStdString() << " is cut";
+            for (const QRect &earlier : places)
+                EXPECT_FALSE(earlier.intersects(place)) << c.name << ": " << button->text().toStdString() << " overlaps";
+            // Tab order is reading order: along a line, then down to the next.
+            if (!places.isEmpty()) {
+                const QRect &before = places.last();
+                EXPECT_TRUE(place.top() > before.bottom() || (place.left() > before.right() && place.top() <= before.bottom()))
+                    << c.name << ": " << button->text().toStdString() << " is not after the button Tab visits before it";
+            }
+            places.append(place);
+        }
+        EXPECT_EQ(titles, c.buttons) << c.name;
+        EXPECT_GT(places.last().top(), places.first().bottom()) << c.name << ": the buttons take a second line";
+
+        // What the clip holds and the line about it are in the window too.
+        QWidget *preview = c.clip.kind == Clip::Kind::files ? static_cast<QWidget *>(detail->findChild<QListWidget *>())
+                                                             : static_cast<QWidget *>(detail->textView());
+        ASSERT_NE(preview, nullptr);
+        const QRect shown(preview->mapTo(window, QPoint(0, 0)), preview->size());
+        EXPECT_TRUE(window->rect().contains(shown)) << c.name;
+        EXPECT_GE(shown.width(), 200) << c.name;
+        EXPECT_GE(shown.height(), 100) << c.name;
+        EXPECT_GE(library.view()->list()->width(), library.view()->list()->minimumWidth()) << c.name;
+        library.hide();
+    }
+}
+
+// Guards against: the wrapping reaching the window's usual size, where the buttons a clip
+// shows without a terminal fit on one line with Remove at its right end.
+TEST_F(LibraryWindowTest, atItsFirstSizeTheButtonsStandOnOneLine)
+{
+    const QString file = folder() + u"/quarterly report.pdf";
+    QFile(file).open(QIODevice::WriteOnly);
+    const Clip files = add(Clip::make(Clip::Kind::files, file, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                      u"Files"_qs, false, tick()));
+    const Clip link = addText(u"https://example.org/docs/getting-started"_qs);
+    LibraryActions actions;
+    actions.editText = [](const Clip &clip, const QString &) -> Result<Clip> { return clip; };
+    for (const Clip &clip : {files, link}) {
+        LibraryWindow library(store(), actions);
+        openAt(library, clip, LibraryWindow::firstSize, false);
+        ClipDetail *detail = library.view()->detail();
+        const QList<QAbstractButton *> order = buttonsInTabOrder(detail);
+        ASSERT_EQ(order.size(), clip.kind == Clip::Kind::files ? 5 : 6);
+        const int middle = order.first()->geometry().center().y();
+        for (QAbstractButton *button : order)
+            EXPECT_NEAR(button->geometry().center().y(), middle, 1) << button->text().toStdString();
+        QAbstractButton *remove = detail->removeButton();
+        EXPECT_EQ(order.last(), remove);
+        EXPECT_EQ(remove->geometry().right(), remove->parentWidget()->width() - 1) << "Remove stands at the right end";
+        library.hide();
+    }
 }
