@@ -1,5 +1,9 @@
 #include "LibrarySidebar.h"
 
+#include <QScrollBar>
+
+#include <algorithm>
+
 #include "LibraryModel.h"
 #include "ui/AppIcons.h"
 #include "ui/Style.h"
@@ -92,6 +96,11 @@ QStringList LibrarySidebar::sections() const
     return titles;
 }
 
+int LibrarySidebar::idealWidth() const
+{
+    return sizeHintForColumn(0) + sizeHintForColumn(1) + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+}
+
 QTreeWidgetItem *LibrarySidebar::addSection(const QString &title)
 {
     auto *section = new QTreeWidgetItem(this, {title});
@@ -145,6 +154,9 @@ void LibrarySidebar::rebuild()
                    FilterTag::ofApp(app.bundleID));
     }
     expandAll();
+    // Never narrower than its names need (another language, larger text), up to a width a
+    // long app name may not claim from a narrow window: such a name is shortened instead.
+    setMinimumWidth(std::clamp(idealWidth(), 140, 220));
     m_showing = false;
     showTag();
 }

@@ -16,6 +16,8 @@ public:
 
     // The section titles on show, top to bottom (for the tests).
     QStringList sections() const;
+    // The width that shows every row's name and count whole, in the current language and font.
+    int idealWidth() const;
 
 private:
     void rebuild();

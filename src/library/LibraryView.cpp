@@ -247,8 +247,8 @@ void LibraryView::showSelection()
     } else {
         const int n = int(selected.size());
         m_count->setText(tr("%n clip(s) selected", nullptr, n));
-        m_queueButton->setText(tr("Add to Paste Queue (%1 pastes the next)")
-                                   .arg(GlobalShortcuts::current(GlobalShortcut::queue).plainName()));
+        fitQueueButton(tr("Add to Paste Queue (%1 pastes the next)")
+                           .arg(GlobalShortcuts::current(GlobalShortcut::queue).plainName()));
         m_copyButton->setText(tr("Copy %n Clip(s)", nullptr, n));
         m_removeButton->setText(tr("Remove %n Clip(s)", nullptr, n));
         m_detailPages->setCurrentIndex(manyPage);
@@ -367,6 +367,18 @@ bool LibraryView::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void LibraryView::fitQueueButton(QString text)
+{
+    // The shortcut's part goes to a second line where the words would not fit the detail
+    // column's usual width, so that large text or a long translation never widens the
+    // column past the window (and squeezes the sidebar's names).
+    constexpr int usualWidth = 440;
+    const qsizetype split = text.lastIndexOf(u" (");
+    if (split > 0 && m_queueButton->fontMetrics().horizontalAdvance(text) > usualWidth)
+        text[split] = u'\n';
+    m_queueButton->setText(text);
 }
 
 void LibraryView::placeEmptyText()

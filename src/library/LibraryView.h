@@ -71,6 +71,7 @@ private:
     void listSelectionChanged();
     void showMenu(const QPoint &position);
     void placeEmptyText();
+    void fitQueueButton(QString text);
     void copy(const QList<Clip> &clips);
     void editingEnded(const QString &savedId);
 

@@ -1,6 +1,7 @@
 // The Library as keyboard and screen-reader users meet it on Qt's offscreen platform: every
 // shown control named with a clip selected, the rows read out, what a search leaves said in
 // the search field, and Tab reaching every control in the order they stand.
+#include "library/LibrarySidebar.h"
 #include "library/LibraryView.h"
 #include "library/LibraryWindow.h"
 #include "core/Defaults.h"
@@ -101,11 +102,12 @@ TEST_F(LibraryAccessibilityTest, tabReachesEveryControlInTheOrderTheyStand)
     EXPECT_EQ(order.mid(0, start.size()), start) << order.join(u" > ").toStdString();
 }
 
-// Guards against: the detail's buttons, the counts or the empty list's words cut off when
-// the desktop's text is half as large again.
+// Guards against: the detail's buttons, the counts, the sidebar's names (longer in German)
+// or the empty list's words cut off when the desktop's text is half as large again.
 TEST_F(LibraryAccessibilityTest, theWindowFitsItsTextAtHalfAgainTheFontSize)
 {
     WindowAccess::ScaledFont large(1.5);
+    const LanguageGuard german(u"de"_qs);
     const Clip first = addText(u"first words"_qs);
     const Clip second = addText(u"https://example.org/page"_qs);
     LibraryWindow library(store(), {});
@@ -117,4 +119,14 @@ TEST_F(LibraryAccessibilityTest, theWindowFitsItsTextAtHalfAgainTheFontSize)
     library.model().setSelection({first.id, second.id});
     QCoreApplication::processEvents();
     EXPECT_EQ(WindowAccess::clippedTexts(library.window()), QStringList()) << "two clips selected";
+    const auto *sidebar = library.window()->findChild<LibrarySidebar *>();
+    ASSERT_NE(sidebar, nullptr);
+    for (int i = 0; i < sidebar->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *section = sidebar->topLevelItem(i);
+        for (int j = 0; j < section->childCount(); ++j) {
+            const QTreeWidgetItem *row = section->child(j);
+            const int needed = QFontMetrics(row->font(0)).horizontalAdvance(row->text(0)) + sidebar->iconSize().width();
+            EXPECT_LT(needed, sidebar->columnWidth(0)) << row->text(0).toStdString() << " is cut short";
+        }
+    }
 }
