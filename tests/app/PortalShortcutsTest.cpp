@@ -1,12 +1,16 @@
 // The shortcuts' route in a Wayland session, decided when the desktop's portal answers (or
 // does not) while the app is already running: the keys work through the fallback at once and
 // move to the portal's session when it is granted.
+#include "AppFixture.h"
 #include "app/PortalShortcuts.h"
 #include "platform/fake/FakeHotKeyService.h"
+#include "settings/CompositorBindingsView.h"
 
 #include "FakePortal.h"
 #include "TestEnvironment.h"
 
+#include <QApplication>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -129,6 +133,31 @@ TEST(PortalShortcutsTest, withoutASessionBusTheCompositorBindsTheKeys)
     ASSERT_NE(routes.choice(Duty::shortcuts), nullptr);
     EXPECT_EQ(routes.choice(Duty::shortcuts)->route, Route::none);
     EXPECT_TRUE(routes.choice(Duty::shortcuts)->line.contains(u"(no session bus)")) << routes.choice(Duty::shortcuts)->line.toStdString();
+}
+
+// Settings opened before the portal answered must follow the decision: the lines for the
+// compositor appear once the shortcuts are known to need them.
+TEST_F(AppDelegateTest, theSettingsShowTheCompositorLinesOnceTheShortcutsRouteIsChosen)
+{
+    platform::DesktopRoutes routes{.wayland = true, .choices = {}};
+    const platform::Services before = platform::services();
+    platform::Services services = before;
+    services.routes = &routes;
+    platform::install(services);
+    m_delegate->openSettings();
+    CompositorBindingsView *view = nullptr;
+    for (QWidget *widget : QApplication::allWidgets()) {
+        if ((view = qobject_cast<CompositorBindingsView *>(widget)))
+            break;
+    }
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isHidden()) << "nothing is known about the shortcuts yet";
+
+    routes.choices.append({Duty::shortcuts, Route::none, {}});
+    m_delegate->routesChanged();
+    EXPECT_FALSE(view->isHidden());
+    EXPECT_TRUE(view->linesField()->toPlainText().contains(u"snipwell island"));
+    platform::install(before);
 }
 
 } // namespace
