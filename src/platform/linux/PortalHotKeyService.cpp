@@ -47,6 +47,10 @@ namespace {
 void registerTypes()
 {
     static const bool registered = [] {
+        // The Activated slot is found by its signature's type names, which resolve only for
+        // types registered by name: in a process that has not used an object path yet, the
+        // presses would never reach the slot.
+        qRegisterMetaType<QDBusObjectPath>();
         qDBusRegisterMetaType<PortalShortcut>();
         qDBusRegisterMetaType<QList<PortalShortcut>>();
         return true;
