@@ -28,6 +28,8 @@ packages=(
     # the shortcuts portal tests on a headless KWin with KDE's portal (a Qt 5 program: qtwayland5),
     # and GNOME's custom shortcuts written through gsettings
     kwin-wayland xdg-desktop-portal xdg-desktop-portal-kde qtwayland5 libglib2.0-bin gnome-settings-daemon-common
+    # the GNOME leg: a headless mutter, which types the tests' keys through its remote desktop
+    mutter
     # translations: Qt's Linguist tools with their CMake files, Qt's own texts, and a German
     # locale for the tests that read the app in German
     qt6-l10n-tools qt6-tools-dev qt6-translations-l10n locales

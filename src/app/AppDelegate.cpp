@@ -414,6 +414,12 @@ void AppDelegate::openSettings()
         m_settings->show();
 }
 
+void AppDelegate::routesChanged()
+{
+    if (m_settingsModel)
+        emit m_settingsModel->changed();
+}
+
 platform::Alerts::Answer AppDelegate::ask(const platform::Alerts::Question &question)
 {
     platform::Alerts *alerts = platform::services().alerts;

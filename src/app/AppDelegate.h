@@ -101,6 +101,9 @@ public:
     HelpWindow &help() { return m_help; }
     SetupWindow &setup() { return m_setup; }
     void openSettings();
+    // A desktop duty's route was chosen late (the shortcuts, once the portal answered): the
+    // Settings window reads them again.
+    void routesChanged();
     // The quit work: the history cleared (pinned clips kept) when the user asked for that.
     void applicationWillTerminate();
     // What the settings window asks of the app.

@@ -326,8 +326,8 @@ int runTrayApp(int argc, char **argv)
         return 1;
     }
     quitOnSessionSignals(app);
-    const std::unique_ptr<PortalHotKeyService> portalHotKeys = routes ? openPortalShortcuts(*routes) : nullptr;
     const std::unique_ptr<RemoteDesktopPoster> portalPaste = routes ? openPortalPaste(*routes) : nullptr;
+    // The shortcuts' line follows when the desktop's portal has answered.
     if (routes) {
         for (const platform::DesktopRoutes::Choice &choice : routes->choices)
             Log::write(choice.line);
@@ -363,13 +363,19 @@ int runTrayApp(int argc, char **argv)
     services.updater = &updater;
     services.loginItem = &autostart;
     services.routes = routes ? &*routes : nullptr;
-    if (portalHotKeys)
-        services.hotKeys = portalHotKeys.get();
+    std::unique_ptr<PortalShortcuts> portalShortcuts;
+    if (routes) {
+        portalShortcuts = std::make_unique<PortalShortcuts>(*routes, services.hotKeys);
+        services.hotKeys = portalShortcuts.get();
+        portalShortcuts->probe(SessionBus::connection());
+    }
     platform::install(services);
 
     AppDelegate delegate;
     if (!delegate.launch())
         return 1;
+    if (portalShortcuts)
+        QObject::connect(portalShortcuts.get(), &PortalShortcuts::chosen, &delegate, &AppDelegate::routesChanged);
     auto handle = [&delegate](const QString &asked) {
         if (asked == u"library")
             delegate.openLibrary();

@@ -35,6 +35,13 @@ constexpr int keyboardBackPollMs = 10;
 // Twice, since a field may not take the focus at once after the keyboard was grabbed.
 constexpr int focusDelaysMs[] = {50, 250};
 
+// Wayland lets no client grab the keyboard: the compositor hands it to the window it shows
+// (a layer surface that asks for it, an ordinary window as any new window is activated).
+bool keyboardFollowsTheWindow()
+{
+    return QGuiApplication::platformName().startsWith(u"wayland");
+}
+
 bool hasCompositor()
 {
     const platform::PanelHost *host = platform::services().panelHost;
@@ -102,6 +109,9 @@ Island::Island(Store &store, Monitor &monitor, QObject *parent, const DelayedTas
             takeKeyboard();
         }
     });
+    m_noticeTimer.setSingleShot(true);
+    m_noticeTimer.setInterval(copiedNoticeMs);
+    connect(&m_noticeTimer, &QTimer::timeout, this, &Island::pick);
     m_undoTimer.setSingleShot(true);
     m_undoTimer.setInterval(undoMs);
     connect(&m_undoTimer, &QTimer::timeout, this, &Island::finishRemoval);
@@ -145,6 +155,8 @@ void Island::toggle()
 void Island::open(bool takeKeys)
 {
     m_hover.cancelPending();
+    m_noticeTimer.stop();
+    m_model.setNotice(QString());
     m_model.setCanPaste(Paster::hasPermission());
     readAgents();
     if (!m_model.expanded()) {
@@ -175,6 +187,8 @@ void Island::close()
     if (!m_model.expanded())
         return;
     m_hover.closed();
+    m_noticeTimer.stop();
+    m_model.setNotice(QString());
     m_model.setExpanded(false);
     releaseKeyboard();
     if (platform::PanelHost *host = platform::services().panelHost)
@@ -240,10 +254,31 @@ void Island::showClosedPanelIfUseful()
 void Island::paste(const Clip &shown, bool otherForm)
 {
     const std::optional<Clip> whole = m_model.whole(shown);
+    if (!whole)
+        return pick();
+    const Clip clip = PasteForm::forPaste(*whole, PasteForm::plainText(otherForm));
+    if (!Paster::hasPermission()) {
+        // Written while the island still has the keyboard: some desktops let only the client
+        // in front set the clipboard.
+        m_monitor.write(clip);
+        Log::write(u"picked " + clip.summary() + u": copied only (no paste permission)");
+        tellCopiedOnly();
+        return;
+    }
     pick();
-    if (whole)
-        pasteWhenKeyboardIsBack(PasteForm::forPaste(*whole, PasteForm::plainText(otherForm)),
-                                QDeadlineTimer(keyboardBackTimeoutMs));
+    pasteWhenKeyboardIsBack(clip, QDeadlineTimer(keyboardBackTimeoutMs));
+}
+
+void Island::tellCopiedOnly()
+{
+    if (!m_model.expanded()) {
+        // Shown again, the island would take the keyboard from the app the clip is for.
+        if (keyboardFollowsTheWindow())
+            return;
+        open(false);
+    }
+    m_model.setNotice(tr("Copied: press Ctrl+V"));
+    m_noticeTimer.start();
 }
 
 void Island::pasteWhenKeyboardIsBack(const Clip &clip, QDeadlineTimer deadline)
@@ -257,10 +292,16 @@ void Island::pasteWhenKeyboardIsBack(const Clip &clip, QDeadlineTimer deadline)
         return;
     }
     // The clipboard is written once the pastes before this one are done.
-    Paster::paste(clip, [monitor = QPointer<Monitor>(&m_monitor), clip] {
-        if (monitor)
-            monitor->write(clip);
-    });
+    Paster::paste(
+        clip,
+        [monitor = QPointer<Monitor>(&m_monitor), clip] {
+            if (monitor)
+                monitor->write(clip);
+        },
+        [self = QPointer<Island>(this)](bool pasted) {
+            if (self && !pasted)
+                self->tellCopiedOnly();
+        });
 }
 
 void Island::copy(const Clip &shown)
@@ -378,6 +419,14 @@ bool Island::eventFilter(QObject *watched, QEvent *event)
         return false;
     if (event->type() == QEvent::KeyPress)
         return handleKey(*static_cast<QKeyEvent *>(event));
+    // An ordinary window on Wayland: the user went to another window, which is what a click
+    // elsewhere means there (presses outside cannot be watched).
+    if (event->type() == QEvent::FocusOut && keyboardFollowsTheWindow() && !m_docked) {
+        QTimer::singleShot(0, this, [this] {
+            if (!QGuiApplication::focusWindow())
+                close();
+        });
+    }
     // A click on the island gives it the keyboard, as a click on any window would.
     if (event->type() == QEvent::MouseButtonPress && !m_model.keyboard()) {
         m_hover.takenByUser();
@@ -390,6 +439,11 @@ void Island::takeKeyboard()
 {
     if (m_grabbed)
         return;
+    if (keyboardFollowsTheWindow()) {
+        m_panel->activateWindow();
+        becameKey();
+        return;
+    }
     m_attemptsLeft = keyboardAttempts;
     tryKeyboardGrab();
 }
@@ -427,7 +481,7 @@ void Island::becameKey()
 void Island::releaseKeyboard()
 {
     m_keyboardRetry.stop();
-    if (m_grabbed && m_panel->windowHandle())
+    if (m_grabbed && m_panel->windowHandle() && !keyboardFollowsTheWindow())
         m_panel->windowHandle()->setKeyboardGrabEnabled(false);
     m_grabbed = false;
     if (QApplication::activeWindow() == m_panel.get())

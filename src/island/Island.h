@@ -19,8 +19,9 @@ class QKeyEvent;
 
 // The island: a panel at the top centre of the primary screen that drops down with the nine
 // latest clips and a search over the history. The shortcut or the menu opens it holding the
-// keyboard (a keyboard grab: the user's app stays the active window, so a pick pastes
-// straight into it); hovering opens it when the user allows that. It closes on Esc, on a
+// keyboard (on X11 a keyboard grab: the user's app stays the active window, so a pick pastes
+// straight into it; on Wayland, where no client grabs keys, the compositor gives the keyboard
+// to the island's window and back when it goes); hovering opens it when the user allows that. It closes on Esc, on a
 // click anywhere else, on the shortcut again and after a pick. Main thread only.
 class Island : public QObject {
     Q_OBJECT
@@ -39,6 +40,8 @@ public:
     static constexpr int keyboardAttempts = 100;
     // How long a removed clip can be brought back (its image file is kept that long).
     static constexpr int undoMs = 5000;
+    // How long the island says "Copied: press Ctrl+V" after a pick that could not paste.
+    static constexpr int copiedNoticeMs = 1500;
 
     Island(Store &store, Monitor &monitor, QObject *parent = nullptr, const DelayedTaskFactory &tasks = timerTasks());
     ~Island() override;
@@ -62,8 +65,11 @@ public:
     bool hoverEnabled() const;
 
     // A pick of a row: the clip, read whole, on the clipboard, the island closed, then the
-    // paste into the user's app (or only the copy). A clip gone meanwhile only closes.
-    // otherForm: Shift was held, so the plain-text setting is turned around for this paste.
+    // paste into the user's app. A clip gone meanwhile only closes. Where nothing can press
+    // keys in another app the clip is only copied, and the island stays a moment to say so;
+    // a paste refused on its way is told the same way where the island can show without
+    // taking the keyboard. otherForm: Shift was held, so the plain-text setting is turned
+    // around for this paste.
     void paste(const Clip &shown, bool otherForm = false);
     // Where the compositor gives the keyboard to the island (Wayland), the paste keys wait
     // until the app the user was in has it back, or until the deadline.
@@ -88,6 +94,9 @@ private:
     void focusSearchField();
     // What every pick does to the island: it closes and stays closed under the pointer.
     void pick();
+    // The clip is on the clipboard but was not pasted: the island shows the line that says
+    // so, then closes.
+    void tellCopiedOnly();
     void togglePin(const Clip &clip);
     void remove(const Clip &shown);
     // The last removal can no longer be undone: its files go.
@@ -109,6 +118,7 @@ private:
     };
     std::optional<Removal> m_removal;
     QTimer m_undoTimer;
+    QTimer m_noticeTimer;
     QTimer m_keyboardRetry;
     int m_attemptsLeft = 0;
     bool m_grabbed = false;

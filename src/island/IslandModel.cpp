@@ -109,6 +109,7 @@ void IslandModel::setKeyboard(bool keyboard) { assign(m_keyboard, keyboard); }
 void IslandModel::setQueued(int queued) { assign(m_queued, queued); }
 void IslandModel::setAgents(const QList<VelvixLink::Agent> &agents) { assign(m_agents, agents); }
 void IslandModel::setRemoved(const QString &removed) { assign(m_removed, removed); }
+void IslandModel::setNotice(const QString &notice) { assign(m_notice, notice); }
 
 void IslandModel::setQuery(const QString &query)
 {

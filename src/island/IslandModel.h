@@ -48,6 +48,9 @@ public:
     // What the clip just removed reads like while it can be brought back; empty otherwise.
     const QString &removed() const { return m_removed; }
     void setRemoved(const QString &removed);
+    // A short line telling what a pick did where it could not paste; empty otherwise.
+    const QString &notice() const { return m_notice; }
+    void setNotice(const QString &notice);
 
     const QString &query() const { return m_query; }
     // A different text resets the selection to the first row and refreshes the rows.
@@ -80,7 +83,7 @@ public:
     void refresh();
 
 signals:
-    // expanded, notch, canPaste, keyboard, queued, agents, removed or the query changed.
+    // expanded, notch, canPaste, keyboard, queued, agents, removed, notice or the query changed.
     void stateChanged();
     // The rows were read anew (they may be the same clips).
     void clipsChanged();
@@ -108,6 +111,7 @@ private:
     int m_queued = 0;
     QList<VelvixLink::Agent> m_agents;
     QString m_removed;
+    QString m_notice;
     QList<Clip> m_recent;
     ChangeWatch m_watch;
 };

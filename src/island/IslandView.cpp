@@ -106,6 +106,12 @@ IslandView::IslandView(IslandModel &model, IslandActions actions, QWidget *paren
     barRow->addWidget(m_libraryButton);
     column->addWidget(bar);
 
+    m_notice = new QLabel(this);
+    m_notice->setFont(Style::caption());
+    m_notice->setStyleSheet(u"color: " + css(Style::foreground()) + u"; margin-left: 6px;");
+    m_notice->hide();
+    column->addWidget(m_notice);
+
     QPushButton *clear = nullptr;
     m_queue = captionLine(u"numbered-list"_qs, tr("Clear"), m_queueText, clear, this);
     connect(clear, &QPushButton::clicked, this, [this] { m_actions.clearQueue(); });
@@ -217,6 +223,11 @@ QString IslandView::undoLine() const
     return m_undo->isVisibleTo(this) ? m_undoText->text() : QString();
 }
 
+QString IslandView::noticeLine() const
+{
+    return m_notice->isVisibleTo(this) ? m_notice->text() : QString();
+}
+
 QString IslandView::emptyText() const
 {
     return m_empty->isVisibleTo(this) ? m_empty->text() : QString();
@@ -228,7 +239,11 @@ void IslandView::showState()
     if (m_search->text() != m_model.query())
         m_search->setText(m_model.query());
     const QString clickHint = m_model.canPaste() ? tr("Click to paste") : tr("Click to copy");
-    m_hint->setText(m_model.keyboard() ? tr("Up/Down, Return to paste, Ctrl 1-9") : clickHint);
+    const QString keysHint =
+        m_model.canPaste() ? tr("Up/Down, Return to paste, Ctrl 1-9") : tr("Up/Down, Return to copy, Ctrl 1-9");
+    m_hint->setText(m_model.keyboard() ? keysHint : clickHint);
+    m_notice->setVisible(!m_model.notice().isEmpty());
+    m_notice->setText(m_model.notice());
     m_libraryButton->setToolTip(tr("Open the Library (%1)")
                                     .arg(GlobalShortcuts::current(GlobalShortcut::library).plainName()));
     m_undo->setVisible(!m_model.removed().isEmpty());

@@ -40,6 +40,8 @@ public:
     void openRowMenu(int row);
     // The line offering to bring back a removed clip; empty when hidden.
     QString undoLine() const;
+    // The line saying what a pick did where it could not paste; empty when hidden.
+    QString noticeLine() const;
 
     // The height the content needs now: the search bar, the queue line when shown, and the
     // rows in view (an empty list's message counts as one row).
@@ -74,6 +76,7 @@ private:
     QLabel *m_queueText;
     QWidget *m_undo;
     QLabel *m_undoText;
+    QLabel *m_notice;
     QLabel *m_empty;
     QListView *m_list;
     int m_contentHeight = 0;

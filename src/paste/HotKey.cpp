@@ -32,24 +32,22 @@ void installHandler(platform::HotKeyService &service)
     });
 }
 
-// Reported when the process has no hot-key service (no display).
-constexpr int noServiceStatus = -1;
-
 } // namespace
 
 HotKey::HotKey(quint32 id, const KeyCombo &combo, Action action) : m_id(id)
 {
     handlers().insert(id, std::move(action));
+    // Without a service (a Wayland session whose compositor binds the keys to the command
+    // line's verbs) there is nothing to register: the start-up log already said so once.
     platform::HotKeyService *service = platform::services().hotKeys;
-    int status = noServiceStatus;
-    if (service) {
-        installHandler(*service);
-        quint64 handle = 0;
-        status = service->registerHotKey(quint32(combo.keyCode), quint32(combo.modifiers), int(id), handle);
-        if (status == 0)
-            m_handle = handle;
-    }
-    if (status != 0)
+    if (!service)
+        return;
+    installHandler(*service);
+    quint64 handle = 0;
+    const int status = service->registerHotKey(quint32(combo.keyCode), quint32(combo.modifiers), int(id), handle);
+    if (status == 0)
+        m_handle = handle;
+    else
         Log::write(u"hotkey " + QString::number(id) + u" not registered (" + QString::number(status) + u')');
 }
 

@@ -16,7 +16,8 @@ public:
     using Action = std::function<void()>;
 
     // Registers the combination under id; a refusal is logged as
-    // "hotkey <id> not registered (<status>)" and the object stays, without a grab.
+    // "hotkey <id> not registered (<status>)" and the object stays, without a grab. Without
+    // a hot-key service nothing is registered or logged.
     HotKey(quint32 id, const KeyCombo &combo, Action action);
     ~HotKey();
     HotKey(const HotKey &) = delete;

@@ -15,11 +15,11 @@ PasteLine::PasteLine(QObject *parent) : QObject(parent)
     connect(&m_fetchWait, &QTimer::timeout, this, &PasteLine::notFetched);
 }
 
-void PasteLine::add(const Clip &clip, std::function<void()> write)
+void PasteLine::add(const Clip &clip, std::function<void()> write, Done done)
 {
     // An image has no text form: PRIMARY gets nothing rather than the text of an older paste.
     const QString primaryText = clip.kind == Clip::Kind::image ? QString() : clip.text.value_or(QString());
-    m_jobs.push_back({clip.summary(), primaryText, std::move(write)});
+    m_jobs.push_back({clip.summary(), primaryText, std::move(write), std::move(done)});
     // Set on every paste: tests and main() install their own clipboard.
     if (platform::Pasteboard *pasteboard = platform::services().pasteboard)
         pasteboard->setFetchedHandler([this] { fetched(); });
@@ -63,8 +63,10 @@ void PasteLine::startNext()
     m_target = workspace ? workspace->frontmostApp() : std::nullopt;
     m_chord = m_target ? PasteKeys::forApp(m_target->appId) : platform::PasteChord::ctrlV;
     m_summary = job.summary;
+    m_done = std::move(job.done);
     if (!Paster::hasPermission()) {
         Log::write(u"picked " + m_summary + u": copied only (no paste permission); target " + targetName());
+        report(false);
         return startNext();
     }
     if (PasteKeys::pastesPrimary(m_chord)) {
@@ -73,6 +75,13 @@ void PasteLine::startNext()
     }
     m_waitingSince.start();
     m_keyLook.start(pressDelayMs);
+}
+
+void PasteLine::report(bool pasted)
+{
+    // Taken first: the caller may queue the next paste from here.
+    if (Done done = std::exchange(m_done, nullptr))
+        done(pasted);
 }
 
 void PasteLine::pressWhenKeysAreUp()
@@ -86,8 +95,10 @@ void PasteLine::pressWhenKeysAreUp()
     if (keyHeld || !Paster::cmdV(m_chord)) {
         Log::write(u"paste failed: " + (keyHeld ? u"a key is still held"_qs : u"the key press could not be sent"_qs) +
                    u"; " + m_summary + u" is on the clipboard; target " + targetName());
+        report(false);
         return startNext();
     }
+    report(true);
     // Only a clipboard of this process can report that the target fetched the clip.
     if (!platform::services().pasteboard) {
         Log::write(u"pasted " + m_summary + u" into " + targetName());

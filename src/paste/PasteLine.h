@@ -32,15 +32,20 @@ public:
 
     explicit PasteLine(QObject *parent = nullptr);
 
+    // Whether the paste keys went out (false: the clip is only on the clipboard).
+    using Done = std::function<void(bool pasted)>;
+
     // Queues a paste: `write` (may be empty when the clip is already on the clipboard) runs
-    // when the pastes before it are done, then the chord follows.
-    void add(const Clip &clip, std::function<void()> write);
+    // when the pastes before it are done, then the chord follows; `done` (may be empty) hears
+    // whether it did.
+    void add(const Clip &clip, std::function<void()> write, Done done = {});
 
 private:
     struct Job {
         QString summary;
         QString primaryText; // what a target that pastes PRIMARY gets: the text or the paths
         std::function<void()> write;
+        Done done;
     };
 
     void startNext();
@@ -49,11 +54,14 @@ private:
     // The target did not fetch the clip in time.
     void notFetched();
     void pressWhenKeysAreUp();
+    // Tells the paste in flight's caller whether its keys went out.
+    void report(bool pasted);
     QString targetName() const;
 
     std::deque<Job> m_jobs;
     bool m_busy = false;
     QString m_summary;
+    Done m_done;
     std::optional<platform::RunningApp> m_target;
     platform::PasteChord m_chord = platform::PasteChord::ctrlV;
     QElapsedTimer m_waitingSince;

@@ -48,9 +48,9 @@ void postPaste(const Clip &clip)
     line().add(clip, {});
 }
 
-void paste(const Clip &clip, std::function<void()> write)
+void paste(const Clip &clip, std::function<void()> write, std::function<void(bool pasted)> done)
 {
-    line().add(clip, std::move(write));
+    line().add(clip, std::move(write), std::move(done));
 }
 
 } // namespace Paster

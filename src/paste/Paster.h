@@ -26,7 +26,8 @@ void postPaste(const Clip &clip);
 
 // Puts the clip on the clipboard with `write` and pastes it as postPaste does. The write
 // waits for the pastes before it, so a quick second paste cannot replace the clipboard
-// before the first target fetched it.
-void paste(const Clip &clip, std::function<void()> write);
+// before the first target fetched it. `done` (may be empty) hears whether the paste keys
+// went out, or the clip was only copied.
+void paste(const Clip &clip, std::function<void()> write, std::function<void(bool pasted)> done = {});
 
 } // namespace Paster

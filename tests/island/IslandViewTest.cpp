@@ -104,6 +104,9 @@ TEST_F(IslandViewTest, hintAndQueueLineTellWhatWillHappen)
     EXPECT_EQ(view.hint(), u"Click to paste");
     model.setKeyboard(true);
     EXPECT_EQ(view.hint(), u"Up/Down, Return to paste, Ctrl 1-9");
+    model.setCanPaste(false);
+    EXPECT_EQ(view.hint(), u"Up/Down, Return to copy, Ctrl 1-9") << "where nothing pastes, Return copies";
+    model.setCanPaste(true);
 
     EXPECT_EQ(view.queueLine(), QString()) << "no line while the queue is empty";
     model.setQueued(3);
@@ -300,19 +303,43 @@ TEST_F(IslandViewTest, openingStartsFromTheLatestClipsAndTheFirstRow)
     EXPECT_EQ(island.model().clips().size(), 2);
 }
 
-TEST_F(IslandViewTest, withoutPastePermissionAPickOnlyCopies)
+// Guards against: a pick that closes as if it had pasted where nothing can press keys (no
+// route at all, or one that refuses the key press on the way), leaving the user waiting for
+// a paste that never comes.
+TEST_F(IslandViewTest, aPickThatCannotPasteCopiesAndSaysToPressCtrlV)
 {
-    m_poster.setAllowed(false);
     addText(u"only copied"_qs);
-    Island island(store(), *m_monitor);
-    island.open(true);
-    EXPECT_FALSE(island.model().canPaste());
-    clearLog();
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    EXPECT_TRUE(island.handleKey(enter));
-    EXPECT_TRUE(waitUntil([&] { return m_pasteboard.text() == u"only copied"; }, 2000));
-    EXPECT_TRUE(m_poster.posted().isEmpty());
-    EXPECT_TRUE(waitUntil([] { return logMessages().join(u'\n').contains(u"copied only"); }, 2000));
+    const struct {
+        const char *name;
+        bool allowed;
+        bool refusing;
+        const char *logged;
+    } cases[] = {
+        {"no way to press keys", false, false, "copied only (no paste permission)"},
+        {"the key press refused", true, true, "paste failed: the key press could not be sent"},
+    };
+    for (const auto &c : cases) {
+        m_poster.setAllowed(c.allowed);
+        m_poster.setRefusing(c.refusing);
+        m_pasteboard.copy({{u"text/plain"_qs, "before"}});
+        Island island(store(), *m_monitor);
+        island.open(true);
+        EXPECT_EQ(island.model().canPaste(), c.allowed) << c.name;
+        clearLog();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        EXPECT_TRUE(island.handleKey(enter)) << c.name;
+        EXPECT_TRUE(waitUntil([&] { return m_pasteboard.text() == u"only copied"; }, 2000)) << c.name;
+        EXPECT_TRUE(waitUntil([&] { return island.view()->noticeLine() == u"Copied: press Ctrl+V"; }, 2000))
+            << c.name;
+        EXPECT_TRUE(island.model().expanded()) << c.name << ": the island stays to say it";
+        EXPECT_TRUE(m_poster.posted().isEmpty()) << c.name;
+        EXPECT_TRUE(logMessages().join(u'\n').contains(QLatin1StringView(c.logged))) << c.name;
+        EXPECT_TRUE(waitUntil([&] { return !island.model().expanded(); }, Island::copiedNoticeMs + 1000))
+            << c.name << ": then it goes";
+        island.open(true);
+        EXPECT_EQ(island.view()->noticeLine(), QString()) << c.name << ": the next opening starts without it";
+        island.close();
+    }
 }
 
 // Guards against: hovering that never opens the island on a screen without a compositor, or

@@ -140,6 +140,32 @@ TEST_F(PasterTest, withoutPermissionItOnlyCopies)
     EXPECT_TRUE(m_poster.posted().isEmpty());
 }
 
+// Guards against: a caller told a clip was pasted when the keys never went out, which is
+// what decides whether the island says "Copied: press Ctrl+V".
+TEST_F(PasterTest, theCallerHearsWhetherTheKeysWentOut)
+{
+    const struct {
+        const char *name;
+        bool allowed;
+        bool refusing;
+        bool pasted;
+    } cases[] = {
+        {"the keys went out", true, false, true},
+        {"no way to press keys", false, false, false},
+        {"the key press refused on the way", true, true, false},
+    };
+    for (const auto &c : cases) {
+        m_poster.setAllowed(c.allowed);
+        m_poster.setRefusing(c.refusing);
+        QList<bool> heard;
+        bool written = false;
+        Paster::paste(m_clip, [&] { written = true; }, [&](bool pasted) { heard.append(pasted); });
+        ASSERT_TRUE(waitUntil([&] { return !heard.isEmpty(); }, 2000)) << c.name;
+        EXPECT_TRUE(written) << c.name << ": the clip is on the clipboard either way";
+        EXPECT_EQ(heard, QList<bool>{c.pasted}) << c.name;
+    }
+}
+
 TEST_F(PasterTest, previousAppIsTheFrontmostOneUnlessItIsSnipwell)
 {
     const platform::RunningApp editor{u"org.gnome.TextEditor"_qs, u"Text Editor"_qs, 5, 9};

@@ -2,12 +2,14 @@
 // portal's shortcuts in its global shortcuts service under the session's token; a test
 // presses one there (invokeShortcut), which is what a key press does, and reads the key
 // KDE made of the preferred trigger.
+#include "FakePortal.h"
 #include "KdeSession.h"
 #include "TestEnvironment.h"
 #include "paste/KeySymNames.h"
 #include "platform/linux/PortalHotKeyService.h"
 
 #include <QDBusArgument>
+#include <QElapsedTimer>
 #include <QDBusMessage>
 #include <QProcess>
 #include <QSignalSpy>
@@ -189,6 +191,94 @@ TEST(PortalHotKeyServiceWithoutBackend, open_gives_none_and_says_why)
     QDBusConnection::disconnectFromBus(u"no-backend"_qs);
     bus.terminate();
     bus.waitForFinished(5000);
+}
+
+// Against a stand-in portal: start-up must never wait for the desktop's answer. A portal that
+// is installed but cannot run answers late or never.
+class PortalHotKeyServiceProbe : public ::testing::Test {
+protected:
+    // Probes, timing the call itself; it must come back without waiting for the portal.
+    std::unique_ptr<PortalHotKeyService> probe(FakePortal &portal, std::chrono::milliseconds timeout)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        std::unique_ptr<PortalHotKeyService> service = PortalHotKeyService::probe(portal.clientBus(), labels(), timeout);
+        EXPECT_LT(clock.elapsed(), 200) << "probing waited for the portal";
+        EXPECT_EQ(service->state(), PortalHotKeyService::State::asking);
+        return service;
+    }
+
+    static QStringList methods(const QList<FakePortal::Call> &calls)
+    {
+        QStringList names;
+        for (const FakePortal::Call &call : calls)
+            names.append(call.method);
+        return names;
+    }
+};
+
+TEST_F(PortalHotKeyServiceProbe, a_portal_that_never_answers_is_given_up_after_the_timeout)
+{
+    FakePortal portal(FakePortal::Answer::never);
+    ASSERT_TRUE(portal.started()) << portal.why().toStdString();
+    const std::unique_ptr<PortalHotKeyService> service = probe(portal, std::chrono::milliseconds(400));
+    QSignalSpy decided(service.get(), &PortalHotKeyService::decided);
+    platform::HotKeyService::Handle handle = 0;
+    EXPECT_EQ(service->registerHotKey(9, ctrlSuper, 1, handle), 0) << "keys are taken while the desktop is asked";
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(decided.wait(5000));
+    EXPECT_GE(clock.elapsed(), 300) << "decided before the timeout";
+    EXPECT_FALSE(decided[0][0].toBool());
+    EXPECT_EQ(decided[0][1].toString(), u"the GlobalShortcuts portal did not answer within 400 ms");
+    EXPECT_EQ(service->state(), PortalHotKeyService::State::refused);
+    waitUntil([] { return false; }, 200);
+    EXPECT_EQ(methods(portal.calls()), QStringList{u"CreateSession"_qs}) << "nothing is bound without a session";
+}
+
+// The keys registered while the portal takes its time are bound once the session is granted,
+// and presses then reach the handler.
+TEST_F(PortalHotKeyServiceProbe, keys_registered_before_a_late_answer_are_bound_once_it_comes)
+{
+    FakePortal portal(FakePortal::Answer::grant, 800);
+    ASSERT_TRUE(portal.started()) << portal.why().toStdString();
+    const std::unique_ptr<PortalHotKeyService> service = probe(portal, std::chrono::seconds(5));
+    QSignalSpy decided(service.get(), &PortalHotKeyService::decided);
+    QSignalSpy bound(service.get(), &PortalHotKeyService::bound);
+    QList<int> pressed;
+    service->setPressHandler([&](int id) { pressed.append(id); });
+    for (const auto &[keyCode, id] : {std::pair{9u, 1}, std::pair{18u, 11}}) {
+        platform::HotKeyService::Handle handle = 0;
+        ASSERT_EQ(service->registerHotKey(keyCode, ctrlSuper, id, handle), 0);
+    }
+    waitUntil([] { return false; }, 300);
+    EXPECT_TRUE(decided.isEmpty());
+    EXPECT_EQ(methods(portal.calls()), QStringList{u"CreateSession"_qs}) << "nothing bound before the answer";
+
+    ASSERT_TRUE(decided.wait(5000));
+    EXPECT_TRUE(decided[0][0].toBool()) << decided[0][1].toString().toStdString();
+    ASSERT_TRUE(bound.wait(5000));
+    EXPECT_TRUE(bound[0][0].toBool()) << bound[0][1].toString().toStdString();
+    const QList<FakePortal::Call> calls = portal.calls();
+    EXPECT_EQ(methods(calls), (QStringList{u"CreateSession"_qs, u"Close"_qs, u"CreateSession"_qs, u"BindShortcuts"_qs}));
+    const QStringList both{u"hotkey-1"_qs, u"hotkey-11"_qs};
+    EXPECT_EQ(calls.value(2).shortcutIds, both) << "the session is made again with every key";
+    EXPECT_EQ(calls.value(3).shortcutIds, both);
+
+    portal.activate(u"hotkey-11"_qs);
+    ASSERT_TRUE(waitUntil([&] { return !pressed.isEmpty(); }, 5000));
+    EXPECT_EQ(pressed, QList<int>{11});
+}
+
+TEST_F(PortalHotKeyServiceProbe, a_refusal_says_what_the_desktop_answered)
+{
+    FakePortal portal(FakePortal::Answer::refuse);
+    ASSERT_TRUE(portal.started()) << portal.why().toStdString();
+    const std::unique_ptr<PortalHotKeyService> service = probe(portal, std::chrono::seconds(5));
+    QSignalSpy decided(service.get(), &PortalHotKeyService::decided);
+    ASSERT_TRUE(decided.wait(5000));
+    EXPECT_FALSE(decided[0][0].toBool());
+    EXPECT_EQ(decided[0][1].toString(), u"the GlobalShortcuts portal gave no session: the desktop refused (response 2)");
 }
 
 } // namespace

@@ -47,6 +47,10 @@ namespace {
 void registerTypes()
 {
     static const bool registered = [] {
+        // The Activated slot is found by its signature's type names, which resolve only for
+        // types registered by name: in a process that has not used an object path yet, the
+        // presses would never reach the slot.
+        qRegisterMetaType<QDBusObjectPath>();
         qDBusRegisterMetaType<PortalShortcut>();
         qDBusRegisterMetaType<QList<PortalShortcut>>();
         return true;
@@ -87,46 +91,61 @@ QString responseText(uint response)
 
 } // namespace
 
+std::unique_ptr<PortalHotKeyService> PortalHotKeyService::probe(const QDBusConnection &bus, Labels labels,
+                                                                std::chrono::milliseconds timeout)
+{
+    std::unique_ptr<PortalHotKeyService> service(new PortalHotKeyService(bus, std::move(labels)));
+    PortalHotKeyService *self = service.get();
+    if (!bus.isConnected()) {
+        QTimer::singleShot(0, self, [self] { self->decide(false, QStringLiteral("no session bus")); });
+        return service;
+    }
+    self->m_probeDeadline.setSingleShot(true);
+    connect(&self->m_probeDeadline, &QTimer::timeout, self, [self, timeout] {
+        if (self->m_state != State::asking)
+            return;
+        self->dropRequest();
+        self->decide(false, u"the GlobalShortcuts portal did not answer within " + QString::number(timeout.count())
+                                + u" ms");
+    });
+    self->m_probeDeadline.start(timeout);
+    self->createSession({}, [self](uint response, const QVariantMap &results) {
+        self->m_probeDeadline.stop();
+        if (response != 0) {
+            return self->decide(false, u"the GlobalShortcuts portal gave no session: "
+                                           + results.value(QStringLiteral("why"), responseText(response)).toString());
+        }
+        self->m_session = sessionHandle(results);
+        if (self->m_session.isEmpty())
+            return self->decide(false, QStringLiteral("the GlobalShortcuts portal gave a session without a handle"));
+        self->decide(true, QString());
+    });
+    return service;
+}
+
 std::unique_ptr<PortalHotKeyService> PortalHotKeyService::open(const QDBusConnection &bus, Labels labels, QString &why,
                                                                std::chrono::milliseconds timeout)
 {
-    if (!bus.isConnected()) {
-        why = QStringLiteral("no session bus");
-        return nullptr;
-    }
-    std::unique_ptr<PortalHotKeyService> service(new PortalHotKeyService(bus, std::move(labels)));
+    std::unique_ptr<PortalHotKeyService> service = probe(bus, std::move(labels), timeout);
     QEventLoop loop;
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
-    std::optional<uint> answer;
-    QVariantMap answered;
-    service->createSession({}, [&](uint response, const QVariantMap &results) {
-        answer = response;
-        answered = results;
+    connect(service.get(), &PortalHotKeyService::decided, &loop, [&](bool, const QString &reason) {
+        why = reason;
         loop.quit();
     });
-    if (service->m_pendingHandler) {
-        deadline.start(timeout);
-        loop.exec();
-    }
-    if (!answer) {
-        if (why.isEmpty())
-            why = u"the GlobalShortcuts portal did not answer within " + QString::number(timeout.count()) + u" ms";
-        service->m_pendingHandler = nullptr;
+    loop.exec();
+    if (service->m_state != State::open)
         return nullptr;
-    }
-    if (*answer != 0) {
-        why = u"the GlobalShortcuts portal gave no session: "
-              + answered.value(QStringLiteral("why"), responseText(*answer)).toString();
-        return nullptr;
-    }
-    service->m_session = sessionHandle(answered);
-    if (service->m_session.isEmpty()) {
-        why = QStringLiteral("the GlobalShortcuts portal gave a session without a handle");
-        return nullptr;
-    }
     return service;
+}
+
+void PortalHotKeyService::decide(bool granted, const QString &why)
+{
+    m_state = granted ? State::open : State::refused;
+    Q_EMIT decided(granted, why);
+    // Keys registered while the desktop was asked (or by whoever heard the decision), bound
+    // as one set.
+    if (granted && !m_keys.isEmpty())
+        m_rebindTimer.start();
 }
 
 PortalHotKeyService::PortalHotKeyService(const QDBusConnection &bus, Labels labels)
@@ -142,14 +161,11 @@ PortalHotKeyService::PortalHotKeyService(const QDBusConnection &bus, Labels labe
 
 PortalHotKeyService::~PortalHotKeyService()
 {
-    if (!m_pendingRequest.isEmpty()) {
-        m_bus.disconnect(portalService, m_pendingRequest, requestInterface, QStringLiteral("Response"), this,
-                         SLOT(onResponse(uint, QVariantMap)));
-    }
-    if (!m_session.isEmpty()) {
-        m_bus.call(QDBusMessage::createMethodCall(portalService, m_session, sessionInterface, QStringLiteral("Close")),
-                   QDBus::Block, 1000);
-    }
+    dropRequest();
+    // Sent, not waited for: a session made later under the same token on this connection
+    // comes after it.
+    if (!m_session.isEmpty())
+        m_bus.send(QDBusMessage::createMethodCall(portalService, m_session, sessionInterface, QStringLiteral("Close")));
 }
 
 QString PortalHotKeyService::shortcutId(int id)
@@ -176,47 +192,60 @@ void PortalHotKeyService::setPressHandler(PressHandler handler)
     m_handler = std::move(handler);
 }
 
-bool PortalHotKeyService::request(const QString &method, const QVariantList &arguments, QVariantMap options,
-                                  ResponseHandler handler, QString &why)
+void PortalHotKeyService::request(const QString &method, const QVariantList &arguments, QVariantMap options,
+                                  ResponseHandler handler)
 {
+    dropRequest();
     const QString token = u"snipwell_" + QString::number(++m_requests);
     options.insert(QStringLiteral("handle_token"), token);
-    m_pendingRequest = requestPath(m_bus, token);
+    const QString path = requestPath(m_bus, token);
+    m_pendingRequest = path;
     m_pendingHandler = std::move(handler);
     m_bus.connect(portalService, m_pendingRequest, requestInterface, QStringLiteral("Response"), this,
                   SLOT(onResponse(uint, QVariantMap)));
     QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, shortcutsInterface, method);
     call.setArguments(QVariantList(arguments) << options);
-    const QDBusMessage reply = m_bus.call(call, QDBus::Block, callTimeoutMs);
-    if (reply.type() != QDBusMessage::ReplyMessage) {
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, callTimeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, path, method](QDBusPendingCallWatcher *sent) {
+        sent->deleteLater();
+        // Answered already, dropped, or replaced by a later request: nothing waits on this one.
+        if (!sent->isError() || m_pendingRequest != path)
+            return;
         // Qt's text for a missing reply is a paragraph of guesses; the log wants one line.
-        const bool noReply = reply.errorName() == u"org.freedesktop.DBus.Error.NoReply";
-        why = method + u" failed: "
-              + (noReply ? u"no answer within " + QString::number(callTimeoutMs) + u" ms" : reply.errorMessage());
-        m_bus.disconnect(portalService, m_pendingRequest, requestInterface, QStringLiteral("Response"), this,
-                         SLOT(onResponse(uint, QVariantMap)));
-        m_pendingRequest.clear();
-        m_pendingHandler = nullptr;
-        return false;
-    }
-    return true;
+        const QDBusError error = sent->error();
+        const QString why = method + u" failed: "
+                            + (error.type() == QDBusError::NoReply
+                                   ? u"no answer within " + QString::number(callTimeoutMs) + u" ms"
+                                   : error.message());
+        ResponseHandler failed = std::exchange(m_pendingHandler, nullptr);
+        dropRequest();
+        if (failed)
+            failed(2, {{QStringLiteral("why"), why}});
+    });
+}
+
+void PortalHotKeyService::dropRequest()
+{
+    if (m_pendingRequest.isEmpty())
+        return;
+    m_bus.disconnect(portalService, m_pendingRequest, requestInterface, QStringLiteral("Response"), this,
+                     SLOT(onResponse(uint, QVariantMap)));
+    m_pendingRequest.clear();
+    m_pendingHandler = nullptr;
 }
 
 void PortalHotKeyService::createSession(const QVariantMap &options, ResponseHandler handler)
 {
     QVariantMap sessionOptions = options;
     sessionOptions.insert(QStringLiteral("session_handle_token"), sessionToken);
-    QString why;
-    if (!request(QStringLiteral("CreateSession"), {}, sessionOptions, handler, why))
-        handler(2, {{QStringLiteral("why"), why}});
+    request(QStringLiteral("CreateSession"), {}, sessionOptions, std::move(handler));
 }
 
 void PortalHotKeyService::onResponse(uint response, const QVariantMap &results)
 {
-    m_bus.disconnect(portalService, m_pendingRequest, requestInterface, QStringLiteral("Response"), this,
-                     SLOT(onResponse(uint, QVariantMap)));
-    m_pendingRequest.clear();
-    if (ResponseHandler handler = std::exchange(m_pendingHandler, nullptr))
+    ResponseHandler handler = std::exchange(m_pendingHandler, nullptr);
+    dropRequest();
+    if (handler)
         handler(response, results);
 }
 
@@ -246,6 +275,10 @@ QVariant PortalHotKeyService::shortcutList() const
 
 void PortalHotKeyService::rebind()
 {
+    // While the desktop is asked the keys wait (decide() binds them); without a session
+    // there is nothing to bind them to.
+    if (m_state != State::open)
+        return;
     if (m_rebinding) {
         m_changedWhileRebinding = true;
         return;
@@ -266,13 +299,12 @@ void PortalHotKeyService::rebind()
             if (response != 0)
                 return finishRebind(false, results.value(QStringLiteral("why"), responseText(response)).toString());
             m_session = sessionHandle(results);
-            QString why;
-            const bool sent = request(
-                QStringLiteral("BindShortcuts"), {QVariant::fromValue(QDBusObjectPath(m_session)), shortcuts, QString()},
-                {}, [this](uint bindResponse, const QVariantMap &) { finishRebind(bindResponse == 0, responseText(bindResponse)); },
-                why);
-            if (!sent)
-                finishRebind(false, why);
+            request(QStringLiteral("BindShortcuts"),
+                    {QVariant::fromValue(QDBusObjectPath(m_session)), shortcuts, QString()}, {},
+                    [this](uint bindResponse, const QVariantMap &bindResults) {
+                        finishRebind(bindResponse == 0,
+                                     bindResults.value(QStringLiteral("why"), responseText(bindResponse)).toString());
+                    });
         });
     });
 }

@@ -18,6 +18,10 @@
 // here is only the preferred trigger, and the user may move or drop a shortcut in the
 // desktop's settings, so a registration never reports a refusal.
 //
+// Whether the desktop grants a session is asked without waiting: a portal that is installed
+// but cannot start may take seconds to fail, and start-up must not wait for it. Keys
+// registered meanwhile are kept and bound once the session is there.
+//
 // The desktop learns the whole set at once. Each change of the set is gathered until the
 // event loop turns, then the session is made again under the same token with every
 // shortcut in the options of CreateSession (some desktops take the shortcuts only from
@@ -38,9 +42,19 @@ public:
     // the user's changes to the shortcuts between runs.
     static inline const QString sessionToken = QStringLiteral("snipwell");
 
-    // A session with the portal, or none when the bus has no GlobalShortcuts portal or it
-    // does not grant a session within the timeout (some list the interface and answer every
-    // CreateSession with a failure). why says what happened then. Waits in a local event loop.
+    enum class State {
+        asking,  // CreateSession sent, no answer yet
+        open,    // the desktop granted a session
+        refused, // no portal, a failure, or no answer within the timeout: the keys do nothing
+    };
+
+    // Asks the portal for a session and returns at once; decided() follows on a later turn of
+    // the event loop, with the answer or, after the timeout, without one. Some portals list
+    // the interface and answer every CreateSession with a failure, so only a session counts.
+    static std::unique_ptr<PortalHotKeyService> probe(const QDBusConnection &bus, Labels labels,
+                                                      std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    // probe(), waiting for the decision in a local event loop: the service with a session, or
+    // none, and why.
     static std::unique_ptr<PortalHotKeyService> open(const QDBusConnection &bus, Labels labels, QString &why,
                                                      std::chrono::milliseconds timeout = std::chrono::seconds(5));
     ~PortalHotKeyService() override;
@@ -53,7 +67,11 @@ public:
     // The portal's shortcut id of a hot-key id: "hotkey-<id>".
     static QString shortcutId(int id);
 
+    State state() const { return m_state; }
+
 Q_SIGNALS:
+    // Once, when the probe is over: a session was granted (true), or not and why.
+    void decided(bool granted, const QString &why);
     // The desktop took the current set (true), or refused it (false, with the reason).
     void bound(bool ok, const QString &why);
 
@@ -72,11 +90,13 @@ private:
 
     PortalHotKeyService(const QDBusConnection &bus, Labels labels);
 
-    // Sends a portal method that answers through a Request object; the handler gets its
-    // Response. False (and the handler is dropped) when the call itself failed.
-    bool request(const QString &method, const QVariantList &arguments, QVariantMap options,
-                 ResponseHandler handler, QString &why);
+    // Sends a portal method that answers through a Request object, without waiting; the
+    // handler gets its Response, or response 2 with a "why" when the call itself failed.
+    void request(const QString &method, const QVariantList &arguments, QVariantMap options, ResponseHandler handler);
+    // Forgets the request in flight: its answer, should it come, reaches no one.
+    void dropRequest();
     void createSession(const QVariantMap &options, ResponseHandler handler);
+    void decide(bool granted, const QString &why);
     void rebind();
     void finishRebind(bool ok, const QString &why);
     QVariant shortcutList() const;
@@ -91,6 +111,8 @@ private:
     Handle m_lastHandle = 0;
     PressHandler m_handler;
     QTimer m_rebindTimer;
+    QTimer m_probeDeadline;
+    State m_state = State::asking;
     bool m_rebinding = false;
     bool m_changedWhileRebinding = false;
 };
