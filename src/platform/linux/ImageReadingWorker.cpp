@@ -2,6 +2,7 @@
 
 #include "ImageReadingProtocol.h"
 #include "TesseractTextRecognizer.h"
+#include "core/FileDescriptor.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -36,25 +37,9 @@ bool readExactly(int fd, char *data, qsizetype size)
     return true;
 }
 
-bool writeExactly(int fd, QByteArrayView bytes)
-{
-    const char *data = bytes.data();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, size_t(left));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        left -= written;
-    }
-    return true;
-}
-
 bool reply(int fd, Reply answer)
 {
-    return writeExactly(fd, encodeReply(answer));
+    return writeAll(fd, encodeReply(answer));
 }
 
 Reply failure(quint32 id, const QString &text)
