@@ -8,9 +8,11 @@
 #include "core/Log.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -49,6 +51,13 @@ protected:
     }
 
     static bool isGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
+
+    // Dead, and maybe not reaped yet: a zombie ("Z" after the command name in its stat line).
+    static bool hasEnded(pid_t pid)
+    {
+        QFile stat(u"/proc/"_qs + QString::number(pid) + u"/stat"_qs);
+        return isGone(pid) || (stat.open(QIODevice::ReadOnly) && stat.readAll().contains(") Z "));
+    }
 
     QTemporaryDir m_folder;
 };
@@ -131,11 +140,7 @@ TEST_F(WorkerTextRecognizerTest, workerKilledWhileIdleIsReplacedWithoutFailingTh
     ASSERT_TRUE(recognizer.recognize(QByteArray(3, 'x')).ok());
     const pid_t first = recognizer.workerPid();
     ASSERT_EQ(::kill(first, SIGKILL), 0);
-    // Dead and not yet reaped: a zombie ("Z" after the command name in its stat line).
-    ASSERT_TRUE(waitUntil([&] {
-        QFile stat(u"/proc/"_qs + QString::number(first) + u"/stat"_qs);
-        return stat.open(QIODevice::ReadOnly) && stat.readAll().contains(") Z ");
-    }));
+    ASSERT_TRUE(waitUntil([&] { return hasEnded(first); }));
     const Result<platform::Recognition> read = recognizer.recognize(QByteArray(5, 'x'));
     ASSERT_TRUE(read.ok()) << read.error().text.toStdString();
     EXPECT_EQ(read.value().lines, QStringList{u"5 bytes"_qs});
@@ -182,4 +187,19 @@ TEST_F(WorkerTextRecognizerTest, realWorkerOverItsMemoryLimitFailsThatImageOnly)
     const Result<platform::Recognition> after = recognizer.recognize(drawnImage({u"After the large one"_qs}));
     ASSERT_TRUE(after.ok()) << after.error().text.toStdString();
     EXPECT_EQ(after.value().lines, QStringList{u"After the large one"_qs});
+}
+
+TEST_F(WorkerTextRecognizerTest, realWorkerEndsWhenTheAppThatStartedItIsGone)
+{
+    // Its input is a FIFO it holds open itself, so it never sees the end of it: only the
+    // parent's end can end it.
+    const QString fifo = m_folder.filePath(u"input"_qs);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QProcess parent;
+    parent.start(u"sh"_qs, {u"-c"_qs, u"\"$0\" --read-images <> \"$1\" & echo $!; sleep 0.3"_qs,
+                            QStringLiteral(SNIPWELL_BIN), fifo});
+    ASSERT_TRUE(parent.waitForFinished(5000));
+    const pid_t worker = pid_t(parent.readAllStandardOutput().trimmed().toInt());
+    ASSERT_GT(worker, 0);
+    EXPECT_TRUE(waitUntil([&] { return hasEnded(worker); }, 5000)) << "worker " << worker << " outlived its parent";
 }

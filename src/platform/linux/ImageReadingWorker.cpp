@@ -10,9 +10,12 @@
 #include <QtEndian>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
+#include <thread>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -89,6 +92,14 @@ int run(int argc, char **argv)
     const rlimit memory{limit, limit};
     if (::setrlimit(RLIMIT_AS, &memory) != 0)
         std::fprintf(stderr, "read-images: could not limit memory: %s\n", std::strerror(errno));
+
+    // An app that ends mid-image (or is killed) leaves nobody to read the reply: the worker
+    // goes too, rather than finishing a long reading for no one.
+    std::thread([parent = ::getppid()] {
+        while (::getppid() == parent)
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+        std::_Exit(0);
+    }).detach();
 
     // The image format plugins (JPEG, WebP, ...) are found through the application object.
     QCoreApplication app(argc, argv);

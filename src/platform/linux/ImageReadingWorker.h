@@ -6,9 +6,9 @@
 // hostile image can neither take the app's memory nor crash it. Requests come on stdin,
 // replies go to stdout (ImageReadingProtocol); anything a library prints goes to stderr
 // instead. The process limits its own address space (RLIMIT_AS) before it reads anything;
-// `--memory-limit-mib=N` sets another limit. It ends at the end of its input, and after a
-// message it cannot trust (a bad header, a request over the size limit) or an image that ran
-// out of memory, answering the latter two first.
+// `--memory-limit-mib=N` sets another limit. It ends at the end of its input, when the app
+// that started it is gone, and after a message it cannot trust (a bad header, a request over
+// the size limit) or an image that ran out of memory, answering the latter two first.
 namespace ImageReadingWorker {
 
 // Large enough for a 5,600 x 5,600 screenshot decoded, flattened and read with every
