@@ -54,6 +54,23 @@ QByteArray textImage(int width, int height, int pixelSize, int seed)
     return png;
 }
 
+// A 5,600 x 5,600 screen, grey, with one window of text on it: what is read is the size of
+// the screen, the text only that of a window (a screen full of text takes many minutes).
+QByteArray screenshot5600()
+{
+    QImage screen(5600, 5600, QImage::Format_RGB32);
+    screen.fill(QColor(0x3c, 0x3f, 0x41));
+    {
+        QPainter painter(&screen);
+        painter.drawImage(400, 300, QImage::fromData(textImage(1900, 1000, 18, 3)));
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    screen.save(&buffer, "PNG");
+    return png;
+}
+
 qint64 statusKiB(const char *field, const QString &process = u"self"_qs)
 {
     QFile status(u"/proc/"_qs + process + u"/status"_qs);
@@ -129,9 +146,9 @@ void compareMemory(const QString &self)
     {
         QFile file(path);
         file.open(QIODevice::WriteOnly);
-        file.write(textImage(5600, 5600, 18, 3));
+        file.write(screenshot5600());
     }
-    std::printf("app memory while a 5600x5600 screenshot of text (%.1f MiB PNG) is read:\n",
+    std::printf("app memory while a 5600x5600 screenshot with a 1900x1000 window of text (%.1f MiB PNG) is read:\n",
                 QFileInfo(path).size() / 1048576.0);
     for (const QString variant : {u"in-process"_qs, u"worker"_qs}) {
         QProcess child;

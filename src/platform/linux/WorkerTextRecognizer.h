@@ -25,7 +25,8 @@ public:
     struct Options {
         QString program;                                 // the executable to start
         QStringList arguments{QStringLiteral("--read-images")};
-        std::chrono::milliseconds replyTimeout = std::chrono::minutes(2);
+        // Generous: a screen full of small text, 5,600 pixels square, takes minutes to read.
+        std::chrono::milliseconds replyTimeout = std::chrono::minutes(10);
         std::chrono::milliseconds idleTimeout = std::chrono::minutes(1);
     };
 
