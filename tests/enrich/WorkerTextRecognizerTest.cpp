@@ -192,13 +192,13 @@ TEST_F(WorkerTextRecognizerTest, realWorkerOverItsMemoryLimitFailsThatImageOnly)
 TEST_F(WorkerTextRecognizerTest, realWorkerEndsWhenTheAppThatStartedItIsGone)
 {
     // Its input is a FIFO it holds open itself, so it never sees the end of it: only the
-    // parent's end can end it.
+    // parent's end can end it. The parent lives long enough for the worker to be running.
     const QString fifo = m_folder.filePath(u"input"_qs);
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     QProcess parent;
-    parent.start(u"sh"_qs, {u"-c"_qs, u"\"$0\" --read-images <> \"$1\" & echo $!; sleep 0.3"_qs,
+    parent.start(u"sh"_qs, {u"-c"_qs, u"\"$0\" --read-images <> \"$1\" & echo $!; sleep 2"_qs,
                             QStringLiteral(SNIPWELL_BIN), fifo});
-    ASSERT_TRUE(parent.waitForFinished(5000));
+    ASSERT_TRUE(parent.waitForFinished(10000));
     const pid_t worker = pid_t(parent.readAllStandardOutput().trimmed().toInt());
     ASSERT_GT(worker, 0);
     EXPECT_TRUE(waitUntil([&] { return hasEnded(worker); }, 5000)) << "worker " << worker << " outlived its parent";

@@ -95,6 +95,8 @@ int run(int argc, char **argv)
 
     // An app that ends mid-image (or is killed) leaves nobody to read the reply: the worker
     // goes too, rather than finishing a long reading for no one.
+    if (::getppid() == 1)
+        return 0; // orphaned before it began
     std::thread([parent = ::getppid()] {
         while (::getppid() == parent)
             std::this_thread::sleep_for(std::chrono::seconds(1));
