@@ -106,7 +106,8 @@ int measureMemory(const QString &variant, const QString &path)
     if (variant == u"in-process") {
         recognizer = std::make_unique<TesseractTextRecognizer>();
     } else {
-        auto made = std::make_unique<WorkerTextRecognizer>(WorkerTextRecognizer::Options{.program = QStringLiteral(SNIPWELL_BIN)});
+        auto made =
+            std::make_unique<WorkerTextRecognizer>(WorkerTextRecognizer::Options{.program = QStringLiteral(SNIPWELL_BIN)});
         worker = made.get();
         recognizer = std::move(made);
     }

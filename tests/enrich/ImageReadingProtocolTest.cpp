@@ -58,7 +58,8 @@ TEST(ImageReadingProtocol, requestsAndRepliesComeBackWhole)
     EXPECT_EQ(request.payload, image);
     EXPECT_EQ(request.size, headerSize + 19) << "the bytes after it are the next message's";
 
-    for (const Reply &reply : {readReply(), errorReply(), Reply{.id = 9, .status = Reply::Status::notAnImage, .recognition = {}, .error = u"not an image"_qs}}) {
+    const Reply notAnImage{.id = 9, .status = Reply::Status::notAnImage, .recognition = {}, .error = u"not an image"_qs};
+    for (const Reply &reply : {readReply(), errorReply(), notAnImage}) {
         const Frame frame = decodeFrame(encodeReply(reply), Kind::reply);
         ASSERT_EQ(frame.state, State::complete) << frame.error.toStdString();
         const Result<Reply> decoded = decodeReply(frame.header.id, frame.payload);
