@@ -1,8 +1,9 @@
 // snipwell: the mode switch. A first argument that names a command (`list`, `add`, ...) runs
 // the command line; `--mcp` anywhere among the arguments makes this process the MCP server
 // for an AI tool; `--serve-clipboard` is the helper that owns clipboard content the MCP
-// server put there. Otherwise it is the tray app, once per user session: a second start
-// hands `--library` or `--settings` (or, with neither, the Library) to the running one and ends.
+// server put there; `--read-images` is the worker that reads text in images for the app.
+// Otherwise it is the tray app, once per user session: a second start hands `--library` or
+// `--settings` (or, with neither, the Library) to the running one and ends.
 #include "AppDelegate.h"
 #include "PortalShortcuts.h"
 #include "cli/CommandLine.h"
@@ -17,13 +18,14 @@
 #include "platform/linux/DBusChangeNotifier.h"
 #include "platform/linux/DetachedClipboard.h"
 #include "platform/linux/FeedUpdater.h"
+#include "platform/linux/ImageReadingWorker.h"
 #include "platform/linux/LocalLanguageModel.h"
 #include "platform/linux/QtAlerts.h"
 #include "platform/linux/QtAlertSound.h"
 #include "platform/linux/QtPasteboard.h"
 #include "platform/linux/SessionBus.h"
 #include "platform/linux/SingleInstance.h"
-#include "platform/linux/TesseractTextRecognizer.h"
+#include "platform/linux/WorkerTextRecognizer.h"
 #include "platform/linux/X11Workspace.h"
 #include "platform/linux/XcbClipboardManager.h"
 #include "platform/linux/XcbClipboardReader.h"
@@ -353,7 +355,7 @@ int runTrayApp(int argc, char **argv)
     XdgAutostart autostart(QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath());
     DBusChangeNotifier changeNotifier;
     QtAlertSound alertSound;
-    TesseractTextRecognizer textRecognizer;
+    WorkerTextRecognizer textRecognizer({.program = QCoreApplication::applicationFilePath()});
     LocalLanguageModel languageModel;
     services.changeNotifier = &changeNotifier;
     services.alertSound = &alertSound;
@@ -417,5 +419,7 @@ int main(int argc, char *argv[])
         return serveMCP(argc, argv);
     if (hasArgument(argc, argv, "--serve-clipboard"))
         return ClipboardServer::serve(argc, argv);
+    if (hasArgument(argc, argv, "--read-images"))
+        return ImageReadingWorker::run(argc, argv);
     return runTrayApp(argc, argv);
 }

@@ -1,61 +1,25 @@
-// Reading text and QR codes in image clips: with the real recogniser (Tesseract + ZXing) on
-// images the tests draw, and with the fake one where only the reader's bookkeeping counts.
+// Reading text and QR codes in image clips: with the real recogniser (Tesseract + ZXing), in
+// this process and in the app's worker process, on images the tests draw, and with the fake
+// one where only the reader's bookkeeping counts.
 #include "enrich/TextReader.h"
 #include "platform/fake/FakeTextRecognizer.h"
 #include "platform/linux/TesseractTextRecognizer.h"
+#include "platform/linux/WorkerTextRecognizer.h"
 
+#include "DrawnImages.h"
 #include "TestEnvironment.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QImage>
-#include <QPainter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <functional>
 #include <sys/stat.h>
 
-#include <ZXing/BitMatrix.h>
-#include <ZXing/MultiFormatWriter.h>
-
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray png(const QImage &image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-// Dark text lines on white, then a QR code below them when asked.
-QByteArray drawnImage(const QStringList &lines, const std::optional<QString> &qrPayload = std::nullopt)
-{
-    QImage image(900, qrPayload ? 520 : 240, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    QFont font(u"DejaVu Sans"_qs);
-    font.setPixelSize(34);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        painter.drawText(40, 70 + int(i) * 70, lines[i]);
-    if (qrPayload) {
-        const ZXing::BitMatrix matrix =
-            ZXing::MultiFormatWriter(ZXing::BarcodeFormat::QRCode).setMargin(2).encode(qrPayload->toStdString(), 240, 240);
-        for (int y = 0; y < matrix.height(); ++y) {
-            for (int x = 0; x < matrix.width(); ++x) {
-                if (matrix.get(x, y))
-                    painter.fillRect(40 + x, 260 + y, 1, 1, Qt::black);
-            }
-        }
-    }
-    painter.end();
-    return png(image);
-}
 
 class TextReaderTest : public ::testing::Test {
 protected:
@@ -77,6 +41,8 @@ protected:
 
     std::optional<QString> ocrText(const Clip &clip) { return m_store->clip(clip.id).value()->ocrText; }
 
+    void readsTextLinesThenQRCodes(platform::TextRecognizer &recognizer);
+
     QTemporaryDir m_folder;
     std::unique_ptr<Store> m_store;
 };
@@ -85,7 +51,21 @@ protected:
 
 TEST_F(TextReaderTest, readsTextLinesThenQRCodesFromRealImages)
 {
-    TesseractTextRecognizer recognizer;
+    TesseractTextRecognizer inProcess;
+    WorkerTextRecognizer worker({.program = QStringLiteral(SNIPWELL_BIN)});
+    for (platform::TextRecognizer *recognizer : std::initializer_list<platform::TextRecognizer *>{&inProcess, &worker}) {
+        const char *where = recognizer == &inProcess ? "in-process" : "worker";
+        SCOPED_TRACE(where);
+        // A history of its own: the same images again would be the clips already read.
+        m_store = std::move(Store::open(m_folder.filePath(QString::fromLatin1(where)), 5000)).value();
+        clearLog();
+        readsTextLinesThenQRCodes(*recognizer);
+    }
+    EXPECT_EQ(worker.workersStarted(), 1);
+}
+
+void TextReaderTest::readsTextLinesThenQRCodes(platform::TextRecognizer &recognizer)
+{
     TextReader reader(*m_store, recognizer);
     QList<Clip> read;
     reader.setOnRead([&](const Clip &clip) { read.append(clip); });
@@ -105,7 +85,10 @@ TEST_F(TextReaderTest, readsTextLinesThenQRCodesFromRealImages)
     EXPECT_EQ(ocrText(blank), QString()) << "read, nothing found";
     EXPECT_EQ(ocrText(corrupt), QString());
     EXPECT_EQ(read[0].ocrText, ocrText(twoLines)) << "the callback gets the clip with its text";
-    EXPECT_EQ(logMessages(),
+    // Without the worker's own lines (its start).
+    const QStringList readerLines =
+        logMessages().filter(QRegularExpression(u"^(?!read-images: started worker \\d+$)"_qs));
+    EXPECT_EQ(readerLines,
               QStringList({u"read 41 chars of text in image 900x240"_qs, u"read 52 chars of text in image 900x520"_qs}));
 }
 

@@ -61,6 +61,13 @@ QStringList takeQRCodes(QImage &grey)
     return payloads;
 }
 
+// Qt answers an image it has no room for with a null one.
+Error outOfMemory(QSize size)
+{
+    return Error{u"not enough memory for a "_qs + QString::number(size.width()) + u'x' + QString::number(size.height()) +
+                 u" image"_qs};
+}
+
 } // namespace
 
 TesseractTextRecognizer::TesseractTextRecognizer() = default;
@@ -108,12 +115,18 @@ Result<platform::Recognition> TesseractTextRecognizer::recognize(const QByteArra
 
     // Transparent pixels count as white, as on a page.
     QImage flat(image.size(), QImage::Format_RGB32);
+    if (flat.isNull())
+        return outOfMemory(image.size());
     flat.fill(Qt::white);
     {
         QPainter painter(&flat);
         painter.drawImage(0, 0, image);
     }
+    image = QImage(); // only one full-colour copy at a time
     QImage grey = flat.convertToFormat(QImage::Format_Grayscale8);
+    if (grey.isNull())
+        return outOfMemory(flat.size());
+    flat = QImage();
     const QStringList payloads = takeQRCodes(grey);
 
     // Tesseract asks for its threads by number, so a thread count set here is ignored; no
