@@ -45,6 +45,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <csignal>
 #include <cstdio>
@@ -355,7 +356,8 @@ int runTrayApp(int argc, char **argv)
     });
     instance.setCommandHandler(
         [&delegate](const QString &verb, const QStringList &arguments) { return runCommand(delegate, verb, arguments); });
-    handle(request(argc, argv));
+    // After the rest of the launch, which waits for the event loop too.
+    QTimer::singleShot(0, &delegate, [handle, asked = request(argc, argv)] { handle(asked); });
     return app.exec();
 }
 

@@ -77,10 +77,13 @@ protected:
         platform::install({});
     }
 
-    void launch()
+    // settle: lets the event loop turn once, so the part of the launch that waits for it is done.
+    void launch(bool settle = true)
     {
         m_delegate = std::make_unique<AppDelegate>();
         ASSERT_TRUE(m_delegate->launch());
+        if (settle)
+            QCoreApplication::processEvents();
     }
 
     Store &store() { return *m_delegate->store(); }
