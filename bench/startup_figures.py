@@ -9,7 +9,9 @@ process competes with the app for the two cores: from the moment the app starts 
 new text every 5 ms until the app's log says it saved one, and it notes when the app's tray
 icon asks to be docked.
 
-Usage: bench/startup_figures.py BUILD_DIR [OTHER_BUILD_DIR]
+Usage: bench/startup_figures.py [--island-keys] BUILD_DIR [OTHER_BUILD_DIR]
+With --island-keys it measures instead, at 25,000 clips, the island's one-letter search end to
+end: from the key sent through XTest to the island's rows changed on the screen.
 Each BUILD_DIR is a release build; with two, their runs alternate within one sitting and the
 figures are printed side by side (the first directory's fill_history fills the histories).
 """
@@ -53,7 +55,29 @@ x11.XFlush.argtypes = [ctypes.c_void_p]
 x11.XConnectionNumber.argtypes = [ctypes.c_void_p]
 x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
 
+x11.XGetImage.restype = ctypes.c_void_p
+x11.XGetImage.argtypes = [ctypes.c_void_p, Window, ctypes.c_int, ctypes.c_int, ctypes.c_uint, ctypes.c_uint,
+                          ctypes.c_ulong, ctypes.c_int]
+x11.XStringToKeysym.restype = ctypes.c_ulong
+x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+x11.XKeysymToKeycode.restype = ctypes.c_ubyte
+x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+xtst = ctypes.cdll.LoadLibrary("libXtst.so.6")
+xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+
 SELECTION_REQUEST, SELECTION_NOTIFY, CLIENT_MESSAGE = 30, 31, 33
+Z_PIXMAP = 2
+
+
+class XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int),
+                ("red_mask", ctypes.c_ulong), ("green_mask", ctypes.c_ulong), ("blue_mask", ctypes.c_ulong),
+                ("obdata", ctypes.c_void_p), ("create_image", ctypes.c_void_p),
+                ("destroy_image", ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p))]
 
 
 class SelectionRequest(ctypes.Structure):
@@ -128,6 +152,20 @@ class Desk:
         x11.XSendEvent(self.dpy, request.requestor, 0, 0, ctypes.byref(reply))
         x11.XFlush(self.dpy)
 
+    def pixels(self, x, y, width, height):
+        """The screen's rows there, each as bytes."""
+        pointer = x11.XGetImage(self.dpy, x11.XDefaultRootWindow(self.dpy), x, y, width, height, 0xFFFFFFFF, Z_PIXMAP)
+        image = ctypes.cast(pointer, ctypes.POINTER(XImage)).contents
+        data = ctypes.string_at(image.data, image.bytes_per_line * image.height)
+        image.destroy_image(pointer)
+        return [data[row * image.bytes_per_line:(row + 1) * image.bytes_per_line] for row in range(height)]
+
+    def key(self, name):
+        code = x11.XKeysymToKeycode(self.dpy, x11.XStringToKeysym(name.encode()))
+        xtst.XTestFakeKeyEvent(self.dpy, code, 1, 0)
+        xtst.XTestFakeKeyEvent(self.dpy, code, 0, 0)
+        x11.XFlush(self.dpy)
+
     def forget_tray(self):
         self.docked_at = None
 
@@ -148,61 +186,126 @@ def fill(build, folder, clips):
     subprocess.run([os.path.join(build, "bench/fill_history"), folder, str(clips), "--images"], check=True)
 
 
-def one_start(build, template, desk, base):
-    """Starts the app on a copy of the history; (ms to the first save, ms to the dock request,
-    MiB idle, MiB after the windows)."""
-    home = tempfile.mkdtemp()
-    try:
-        data = home + "/.local/share/Snipwell"
+class Session:
+    """A copy of the history in a new home, with its own session bus, for one start."""
+
+    def __init__(self, template, base):
+        self.home = tempfile.mkdtemp()
+        data = self.home + "/.local/share/Snipwell"
         os.makedirs(os.path.dirname(data))
         shutil.copytree(template, data)
-        os.makedirs(home + "/.config/Snipwell")
+        os.makedirs(self.home + "/.config/Snipwell")
         # A retention limit that keeps them all, or the first copy trims the history.
-        with open(home + "/.config/Snipwell/Snipwell.json", "w") as preferences:
+        with open(self.home + "/.config/Snipwell/Snipwell.json", "w") as preferences:
             preferences.write('{"retentionLimit": 100000}')
-        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-        env = dict(base, HOME=home, XDG_CONFIG_HOME=home + "/.config", XDG_DATA_HOME=home + "/.local/share",
-                   XDG_STATE_HOME=home + "/.local/state",
-                   DBUS_SESSION_BUS_ADDRESS=bus.stdout.readline().decode().strip())
-        log = home + "/.local/state/Snipwell/Snipwell.log"
+        self.bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                                    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        home = self.home
+        self.env = dict(base, HOME=home, XDG_CONFIG_HOME=home + "/.config", XDG_DATA_HOME=home + "/.local/share",
+                        XDG_STATE_HOME=home + "/.local/state",
+                        DBUS_SESSION_BUS_ADDRESS=self.bus.stdout.readline().decode().strip())
+        self.log = home + "/.local/state/Snipwell/Snipwell.log"
+        self.app = None
+
+    def start_until_saved(self, build, desk):
+        """Starts the app, offering new texts until it saves one; ms from the start to the save."""
         desk.forget_tray()
         desk.serve(0)
         started = time.monotonic()
-        app = subprocess.Popen([os.path.join(build, "src/app/snipwell")], env=env, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL)
-        probe, next_probe, saved_at = 0, started, None
-        while saved_at is None:
+        self.started = started
+        self.app = subprocess.Popen([os.path.join(build, "src/app/snipwell")], env=self.env,
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        probe, next_probe = 0, started
+        while True:
             now = time.monotonic()
             if now - started > GIVE_UP:
-                app.kill()
                 sys.exit("nothing was captured in %.0f s" % GIVE_UP)
             if now >= next_probe:
                 probe += 1
                 desk.offer(f"probe {probe} of this start")
                 next_probe += PROBE_INTERVAL
             desk.serve(0.001)
-            if os.path.exists(log) and b" saved text" in open(log, "rb").read():
-                saved_at = time.monotonic()
-        while desk.docked_at is None and time.monotonic() - started < GIVE_UP:
+            if os.path.exists(self.log) and b" saved text" in open(self.log, "rb").read():
+                return (time.monotonic() - started) * 1000
+
+    def keys(self, keys, desk):
+        subprocess.run(["xdotool", "key", keys], env=self.env)
+        for _ in range(50):
             desk.serve(0.01)
-        docked = (desk.docked_at - started) * 1000 if desk.docked_at else float("nan")
+
+    def end(self, desk):
+        if self.app:
+            self.app.terminate()
+            # The app may read the clipboard as it quits: the owner goes on answering.
+            deadline = time.monotonic() + 5
+            while self.app.poll() is None and time.monotonic() < deadline:
+                desk.serve(0.01)
+            if self.app.poll() is None:
+                print("  (the app did not quit on SIGTERM within 5 s: killed)", flush=True)
+                self.app.kill()
+                self.app.wait()
+        self.bus.terminate()
+        self.bus.wait()
+        shutil.rmtree(self.home, ignore_errors=True)
+
+
+def one_start(build, template, desk, base):
+    """(ms to the first save, ms to the dock request, MiB idle, MiB after the windows)."""
+    session = Session(template, base)
+    try:
+        saved = session.start_until_saved(build, desk)
+        while desk.docked_at is None and time.monotonic() - session.started < GIVE_UP:
+            desk.serve(0.01)
+        docked = (desk.docked_at - session.started) * 1000 if desk.docked_at else float("nan")
         for _ in range(100):
             desk.serve(0.01)  # answers the app's reads of the last probes
-        idle = rss_mib(app.pid)
+        idle = rss_mib(session.app.pid)
         # The island opened and closed, then the Library.
         for keys in ("ctrl+super+v", "Escape", "ctrl+super+l"):
-            subprocess.run(["xdotool", "key", keys], env=env)
-            for _ in range(50):
-                desk.serve(0.01)
-        opened = rss_mib(app.pid)
-        app.terminate()
-        app.wait()
-        bus.terminate()
-        bus.wait()
-        return (saved_at - started) * 1000, docked, idle, opened
+            session.keys(keys, desk)
+        return saved, docked, idle, rss_mib(session.app.pid)
     finally:
-        shutil.rmtree(home, ignore_errors=True)
+        session.end(desk)
+
+
+ISLAND = (1280 - 628) // 2, 0, 628, 372  # where the open island is drawn on the 1280-pixel screen
+
+
+def island_keystrokes(build, template, desk, base, rounds=20):
+    """ms from the XTest key event of one letter to the island's rows changed on the screen."""
+    session = Session(template, base)
+    try:
+        session.start_until_saved(build, desk)
+        for _ in range(100):
+            desk.serve(0.01)
+        session.keys("ctrl+super+v", desk)
+        # Rows that change on their own (the text cursor blinking) are not looked at.
+        quiet = desk.pixels(*ISLAND)
+        blinking = set()
+        for _ in range(30):
+            desk.serve(0.05)
+            blinking |= {row for row, line in enumerate(desk.pixels(*ISLAND)) if line != quiet[row]}
+        watched = [row for row in range(ISLAND[3]) if row not in blinking]
+        rows = lambda: [line for row, line in enumerate(desk.pixels(*ISLAND)) if row in watched]
+        times = []
+        for _ in range(rounds):
+            before = rows()
+            started = time.monotonic()
+            desk.key("t")
+            while rows() == before:
+                if time.monotonic() - started > 5:
+                    sys.exit("the island did not change after a key")
+            times.append((time.monotonic() - started) * 1000)
+            desk.serve(0.3)
+            desk.key("BackSpace")
+            desk.serve(0.3)
+        # How finely the screen is looked at: one reading of the watched rows.
+        started = time.monotonic()
+        for _ in range(20):
+            rows()
+        return times, (time.monotonic() - started) * 1000 / 20
+    finally:
+        session.end(desk)
 
 
 def summary(values):
@@ -210,7 +313,8 @@ def summary(values):
 
 
 def main():
-    builds = [os.path.abspath(path) for path in (sys.argv[1:] or ["build/release"])]
+    island = "--island-keys" in sys.argv
+    builds = [os.path.abspath(path) for path in sys.argv[1:] if path != "--island-keys"] or ["build/release"]
     xvfb = subprocess.Popen(["Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x800x24"],
                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     display = ":" + xvfb.stdout.readline().decode().strip()
@@ -222,6 +326,18 @@ def main():
     desk = Desk(display)
     scratch = tempfile.mkdtemp()
     try:
+        if island:
+            template = os.path.join(scratch, "island")
+            os.makedirs(template)
+            fill(builds[0], template, 25000)
+            print("25000 clips: the island's one-letter search, XTest key to the rows changed on the screen (ms)")
+            for build in builds:
+                times, resolution = island_keystrokes(build, template, desk, base)
+                times.sort()
+                print(f"{os.path.relpath(build)[-28:]:<28} median {statistics.median(times):6.1f}  "
+                      f"p90 {times[len(times) * 9 // 10]:6.1f}  min {times[0]:6.1f}  (screen read every "
+                      f"{resolution:.1f} ms)", flush=True)
+            return
         print(f"{RUNS} starts per size and build, alternating; medians (ms, MiB)")
         header = f"{'clips':>7} {'build':<28} {'first save':>10} {'tray dock':>10} {'idle MiB':>9} {'windows MiB':>11}"
         print(header)

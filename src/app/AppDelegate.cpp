@@ -438,7 +438,9 @@ void AppDelegate::buildMenu()
                     updater->checkForUpdates();
             },
         .openHelp = [this] { openHelp(); },
-        .quit = [] { QApplication::quit(); },
+        // Not quit(), which first asks every window to close and gives up when the Library
+        // (which only hides) is on screen.
+        .quit = [] { QCoreApplication::exit(0); },
     });
 }
 

@@ -180,7 +180,8 @@ void quitOnSessionSignals(QCoreApplication &app)
         char number = 0;
         while (::read(quitSignalPipe[0], &number, 1) == 1)
             Log::write(u"quitting on signal " + QString::fromLatin1(sigabbrev_np(number)));
-        QCoreApplication::quit();
+        // exit(), not quit(): quit() gives up when a window on screen refuses to close.
+        QCoreApplication::exit(0);
     });
 }
 
