@@ -73,7 +73,10 @@ QString AppDelegate::pasteRoute(const platform::DesktopRoutes *routes, bool canP
 }
 
 AppDelegate::AppDelegate(QObject *parent)
-    : QObject(parent), m_setup([this] { m_help.showTopic(HelpContent::sessionsTopicId); })
+    : QObject(parent), m_setup([this] {
+          showWindowIcon();
+          m_help.showTopic(HelpContent::sessionsTopicId);
+      })
 {
     connect(&m_queue, &PasteQueue::countChanged, this, [this](int count) {
         if (m_island)
@@ -142,34 +145,60 @@ bool AppDelegate::launch()
         });
     }
 
-    // The clipboard is watched and the tray icon is up: the rest waits for the event loop's
-    // first turn, so that a copy made while the app starts is not held up by it.
-    QTimer::singleShot(0, this, &AppDelegate::finishLaunch);
+    // The clipboard is watched and the tray icon is up: the rest waits for the event loop,
+    // so that a copy made while the app starts is not held up by it.
+    queueTheRestOfTheLaunch();
     return true;
 }
 
-void AppDelegate::finishLaunch()
+void AppDelegate::runPending()
 {
-    if (m_launched || !m_store)
+    if (m_pending.empty())
         return;
-    m_launched = true;
-    // Every window (the Library, Settings, Help, alerts) carries the application's icon.
-    QApplication::setWindowIcon(AppIcon::application());
-    registerHotKeys();
-    m_clipShortcuts->reload();
-    m_screenshots->start();
-    // Clips saved while the app was not running.
-    m_textReader->catchUp();
-    m_summarizer->catchUp();
-    m_summarizer->logAvailability();
-    pruneQueue();
-    // Hovering over the closed island opens it, so the island must be there to be hovered.
-    if (Prefs::islandOpensOnHover())
-        ensureIsland();
+    const std::function<void()> step = std::move(m_pending.front());
+    m_pending.pop_front();
+    step();
+    // One step a turn: a copy made meanwhile waits for one step at most, not for all of them.
+    if (!m_pending.empty())
+        QTimer::singleShot(0, this, &AppDelegate::runPending);
+}
 
-    // Picks would only copy: say why and what helps.
-    if (!Paster::hasPermission())
-        m_setup.show();
+void AppDelegate::queueTheRestOfTheLaunch()
+{
+    m_pending = {
+        [this] { registerHotKeys(); },
+        [this] { m_clipShortcuts->reload(); },
+        [this] { m_menu->refresh(); },
+        [this] { m_screenshots->start(); },
+        // Clips saved while the app was not running.
+        [this] { m_textReader->catchUp(); },
+        [this] {
+            m_summarizer->catchUp();
+            m_summarizer->logAvailability();
+        },
+        [this] { pruneQueue(); },
+        [this] {
+            // Hovering over the closed island opens it, so the island must be there to be hovered.
+            if (Prefs::islandOpensOnHover())
+                ensureIsland();
+        },
+        [this] {
+            // Picks would only copy: say why and what helps.
+            if (!Paster::hasPermission())
+                requestPaste();
+        },
+    };
+    QTimer::singleShot(0, this, &AppDelegate::runPending);
+}
+
+void AppDelegate::showWindowIcon()
+{
+    // Drawn at eight sizes, so only once a window needs it: every window (the Library,
+    // Settings, Help, setup, alerts) carries the application's icon.
+    if (m_windowIcon)
+        return;
+    m_windowIcon = true;
+    QApplication::setWindowIcon(AppIcon::application());
 }
 
 Island &AppDelegate::ensureIsland()
@@ -195,6 +224,7 @@ LibraryWindow &AppDelegate::libraryWindow()
 {
     if (m_library)
         return *m_library;
+    showWindowIcon();
     m_library = std::make_unique<LibraryWindow>(
         *m_store,
         LibraryActions{
@@ -446,11 +476,13 @@ void AppDelegate::buildMenu()
 
 void AppDelegate::requestPaste()
 {
+    showWindowIcon();
     m_setup.show();
 }
 
 void AppDelegate::openHelp()
 {
+    showWindowIcon();
     m_help.show();
 }
 
@@ -459,6 +491,7 @@ void AppDelegate::openSettings()
     if (!m_store)
         return;
     if (!m_settings) {
+        showWindowIcon();
         const platform::Services &services = platform::services();
         m_settingsModel = std::make_unique<SettingsModel>(settingsActions(), services.loginItem, m_prefsWatcher.get(),
                                                           services.updater, services.languageModel);
@@ -469,6 +502,7 @@ void AppDelegate::openSettings()
 
 platform::Alerts::Answer AppDelegate::ask(const platform::Alerts::Question &question)
 {
+    showWindowIcon();
     platform::Alerts *alerts = platform::services().alerts;
     return alerts ? alerts->ask(question) : platform::Alerts::Answer{};
 }

@@ -25,16 +25,19 @@
 #include <QObject>
 #include <QTimer>
 
+#include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 // Owns the tray app's long-lived parts and starts them in the launch order: the log's
 // header line, the history, the text reader and title writer, the clipboard monitor, the
-// tray icon with its menu and the "changed" signal from the MCP server; then, once the event
-// loop runs, the global shortcuts, the screenshot watcher, the catching up on clips saved
-// while the app was not running and the paste queue's pruning. The island, the Library and
-// the settings window are made when first needed. Also the app's commands that several parts
+// tray icon with its menu and the "changed" signal from the MCP server; then, a step per turn
+// of the event loop, the global shortcuts, the menu's titles, the screenshot watcher, the
+// catching up on clips saved while the app was not running and the paste queue's pruning.
+// The island, the Library, the settings window and the windows' icon are made when first
+// needed. Also the app's commands that several parts
 // call. Main thread only.
 class AppDelegate : public QObject {
     Q_OBJECT
@@ -51,11 +54,11 @@ public:
     ~AppDelegate() override;
 
     // Runs the launch sequence up to the clipboard watched and the tray icon shown, and
-    // leaves the rest to the event loop's first turn. False when the history could not be
+    // leaves the rest to the event loop. False when the history could not be
     // opened (the user has been told; the app should quit).
     bool launch();
-    // The rest of the launch (see the class); done once, whoever asks first.
-    void finishLaunch();
+    // Whether the whole launch is done, the steps left to the event loop too.
+    bool launched() const { return m_store && m_pending.empty(); }
 
     // The header line's account of how picks reach the app in front.
     static QString pasteRoute(const platform::DesktopRoutes *routes, bool canPaste);
@@ -130,6 +133,9 @@ public:
     void recordingChanged(bool recording);
 
 private:
+    void queueTheRestOfTheLaunch();
+    void runPending();
+    void showWindowIcon();
     Island &ensureIsland();
     void createIsland();
     LibraryWindow &libraryWindow();
@@ -164,5 +170,7 @@ private:
     QTimer m_historyChanged;
     std::optional<platform::RunningApp> m_previousApp;
     std::unique_ptr<StatusMenu> m_menu;
-    bool m_launched = false;
+    // The launch's steps left for the event loop, in order.
+    std::deque<std::function<void()>> m_pending;
+    bool m_windowIcon = false;
 };

@@ -337,7 +337,7 @@ TEST_F(AppDelegateTest, theLaunchWatchesTheClipboardAtOnceAndLeavesTheRestForThe
     EXPECT_TRUE(m_delegate->statusMenu()) << "the tray icon does not wait";
     m_pasteboard.copy({{u"text/plain"_qs, "copied while Snipwell starts"}});
 
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(waitUntil([&] { return m_delegate->launched(); }, 3000));
     EXPECT_EQ(grabbedIds(), QList<quint32>({1, 11, 12, 13, 14, 15, 2, 3, 1000}));
     EXPECT_TRUE(waitUntil([&] { return m_recognizer.reads() == 1; }, 3000)) << "the unread image is read";
     EXPECT_TRUE(waitUntil(

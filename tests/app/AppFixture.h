@@ -82,8 +82,9 @@ protected:
     {
         m_delegate = std::make_unique<AppDelegate>();
         ASSERT_TRUE(m_delegate->launch());
-        if (settle)
-            QCoreApplication::processEvents();
+        if (settle) {
+            ASSERT_TRUE(waitUntil([&] { return m_delegate->launched(); }, 3000));
+        }
     }
 
     Store &store() { return *m_delegate->store(); }
