@@ -18,6 +18,7 @@ figures are printed side by side (the first directory's fill_history fills the h
 import ctypes
 import os
 import select
+import signal
 import shutil
 import statistics
 import subprocess
@@ -25,7 +26,7 @@ import sys
 import tempfile
 import time
 
-RUNS = 7
+RUNS = 5
 SIZES = (0, 25000, 100000)
 PROBE_INTERVAL = 0.005
 GIVE_UP = 20.0
@@ -175,6 +176,18 @@ class Desk:
 
 # --- the runs ------------------------------------------------------------------------------
 
+def cpu_ms(pid):
+    """CPU time of all the process's threads so far."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as stat:
+                total += int(stat.read().split()[0])
+        except OSError:
+            pass  # a thread that just ended
+    return total / 1e6
+
+
 def rss_mib(pid):
     with open(f"/proc/{pid}/status") as status:
         for line in status:
@@ -208,14 +221,15 @@ class Session:
         self.app = None
 
     def start_until_saved(self, build, desk):
-        """Starts the app, offering new texts until it saves one; ms from the start to the save."""
+        """Starts the app, offering new texts until it saves one: ms from the start to the save,
+        and the app's CPU time by then; the same for the tray's dock request (None when none)."""
         desk.forget_tray()
         desk.serve(0)
         started = time.monotonic()
         self.started = started
         self.app = subprocess.Popen([os.path.join(build, "src/app/snipwell")], env=self.env,
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        probe, next_probe = 0, started
+        probe, next_probe, docked = 0, started, None
         while True:
             now = time.monotonic()
             if now - started > GIVE_UP:
@@ -225,8 +239,10 @@ class Session:
                 desk.offer(f"probe {probe} of this start")
                 next_probe += PROBE_INTERVAL
             desk.serve(0.001)
+            if desk.docked_at and not docked:
+                docked = (desk.docked_at - started) * 1000, cpu_ms(self.app.pid)
             if os.path.exists(self.log) and b" saved text" in open(self.log, "rb").read():
-                return (time.monotonic() - started) * 1000
+                return ((time.monotonic() - started) * 1000, cpu_ms(self.app.pid)), docked
 
     def keys(self, keys, desk):
         subprocess.run(["xdotool", "key", keys], env=self.env)
@@ -237,11 +253,12 @@ class Session:
         if self.app:
             self.app.terminate()
             # The app may read the clipboard as it quits: the owner goes on answering.
-            deadline = time.monotonic() + 5
+            deadline = time.monotonic() + 2
             while self.app.poll() is None and time.monotonic() < deadline:
                 desk.serve(0.01)
             if self.app.poll() is None:
-                print("  (the app did not quit on SIGTERM within 5 s: killed)", flush=True)
+                print(f"  ({os.path.relpath(self.app.args[0])} did not quit on SIGTERM within 2 s: killed)",
+                      flush=True)
                 self.app.kill()
                 self.app.wait()
         self.bus.terminate()
@@ -250,20 +267,23 @@ class Session:
 
 
 def one_start(build, template, desk, base):
-    """(ms to the first save, ms to the dock request, MiB idle, MiB after the windows)."""
+    """(ms to the first save, its CPU ms, ms to the dock request, its CPU ms, MiB idle, MiB
+    after the windows)."""
     session = Session(template, base)
     try:
-        saved = session.start_until_saved(build, desk)
-        while desk.docked_at is None and time.monotonic() - session.started < GIVE_UP:
+        saved, docked = session.start_until_saved(build, desk)
+        while not docked and time.monotonic() - session.started < GIVE_UP:
             desk.serve(0.01)
-        docked = (desk.docked_at - session.started) * 1000 if desk.docked_at else float("nan")
+            if desk.docked_at:
+                docked = (desk.docked_at - session.started) * 1000, cpu_ms(session.app.pid)
+        docked = docked or (float("nan"), float("nan"))
         for _ in range(100):
             desk.serve(0.01)  # answers the app's reads of the last probes
         idle = rss_mib(session.app.pid)
         # The island opened and closed, then the Library.
         for keys in ("ctrl+super+v", "Escape", "ctrl+super+l"):
             session.keys(keys, desk)
-        return saved, docked, idle, rss_mib(session.app.pid)
+        return saved[0], saved[1], docked[0], docked[1], idle, rss_mib(session.app.pid)
     finally:
         session.end(desk)
 
@@ -338,9 +358,10 @@ def main():
                       f"p90 {times[len(times) * 9 // 10]:6.1f}  min {times[0]:6.1f}  (screen read every "
                       f"{resolution:.1f} ms)", flush=True)
             return
-        print(f"{RUNS} starts per size and build, alternating; medians (ms, MiB)")
-        header = f"{'clips':>7} {'build':<28} {'first save':>10} {'tray dock':>10} {'idle MiB':>9} {'windows MiB':>11}"
-        print(header)
+        print(f"{RUNS} starts per size and build, alternating; medians. Wall: ms from the start; CPU: the "
+              f"app's CPU ms by then (all threads)")
+        print(f"{'clips':>7} {'build':<28} {'save wall':>9} {'save CPU':>9} {'tray wall':>9} {'tray CPU':>9} "
+              f"{'idle MiB':>8} {'windows MiB':>11}")
         for clips in SIZES:
             template = os.path.join(scratch, str(clips))
             os.makedirs(template)
@@ -351,10 +372,11 @@ def main():
                     results[build].append(one_start(build, template, desk, base))
             for build in builds:
                 runs = results[build]
-                columns = [summary([run[i] for run in runs]) for i in range(4)]
+                columns = [summary([run[i] for run in runs]) for i in range(6)]
                 label = os.path.relpath(build)[-28:]
-                print(f"{clips:>7} {label:<28} {columns[0]:>10} {columns[1]:>10} {columns[2]:>9} {columns[3]:>11}"
-                      f"   first saves: {', '.join(f'{run[0]:.0f}' for run in runs)}", flush=True)
+                print(f"{clips:>7} {label:<28} {columns[0]:>9} {columns[1]:>9} {columns[2]:>9} {columns[3]:>9} "
+                      f"{columns[4]:>8} {columns[5]:>11}   save CPU: {', '.join(f'{run[1]:.0f}' for run in runs)}",
+                      flush=True)
             shutil.rmtree(template)
     finally:
         desk.close()
@@ -364,4 +386,6 @@ def main():
 
 
 if __name__ == "__main__":
+    # Ended from outside, it still takes its X server and window manager down.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("ended"))
     main()

@@ -109,5 +109,6 @@ private:
     QList<VelvixLink::Agent> m_agents;
     QString m_removed;
     QList<Clip> m_recent;
+    bool m_searchStale = false; // the history changed while closed with a search
     ChangeWatch m_watch;
 };
