@@ -2,7 +2,8 @@
 // clips (or as many as the first argument says; four 4K screenshots among the latest), what
 // a capture's commit costs with the island open and closed, and what it costs in memory.
 // Prints figures; asserts nothing. Runs on Qt's offscreen platform unless QT_QPA_PLATFORM
-// says otherwise.
+// says otherwise. With --captures-only after the count, only the captures are measured
+// (for a profiler).
 #include "BenchCorpus.h"
 #include "capture/Monitor.h"
 #include "island/Island.h"
@@ -77,6 +78,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QTemporaryDir folder;
     const int clips = argc > 1 ? QByteArray(argv[1]).toInt() : 25000;
+    // Only the captures' figures, for a profiler's record of them.
+    const bool capturesOnly = argc > 2 && QByteArray(argv[2]) == "--captures-only";
     if (const Result<void> filled = BenchCorpus::fill(folder.path(), clips); !filled) {
         std::fprintf(stderr, "fill failed: %s\n", qPrintable(filled.error().text));
         return 1;
@@ -110,10 +113,15 @@ int main(int argc, char **argv)
     Island island(*store, monitor);
     const long created = residentKiB();
 
+    if (capturesOnly) {
+        island.toggle();
+        (void)island.panel()->grab();
+        Thumbnails::shared().waitForDecodes();
+    }
     // The first frame: from the shortcut's command to the panel drawn with its rows.
     QList<double> first;
     QList<double> again;
-    for (int run = 0; run < 101; ++run) {
+    for (int run = 0; run < (capturesOnly ? 0 : 101); ++run) {
         QElapsedTimer timer;
         timer.start();
         island.toggle();
@@ -128,18 +136,21 @@ int main(int argc, char **argv)
         island.toggle();
         QCoreApplication::processEvents();
     }
-    report("open to first frame, first time", first);
-    report("open to first frame, again", again);
+    if (!capturesOnly) {
+        report("open to first frame, first time", first);
+        report("open to first frame, again", again);
+    }
     std::printf("resident memory after 101 openings: %ld KiB; thumbnails cached: %lld KiB\n", residentKiB(),
                 static_cast<long long>(Thumbnails::shared().cachedBytes() / 1024));
 
     // Each keystroke in the search field to the list drawn again.
-    island.toggle();
+    if (!capturesOnly)
+        island.toggle();
     QLineEdit *field = island.view()->searchField();
     const QString typed = BenchCorpus::searchWords();
     QList<QList<double>> byLength(typed.size());
     QList<double> keystrokes;
-    for (int round = 0; round < 10; ++round) {
+    for (int round = 0; round < (capturesOnly ? 0 : 10); ++round) {
         field->clear();
         island.model().setQuery(QString());
         for (qsizetype i = 0; i < typed.size(); ++i) {
@@ -151,8 +162,9 @@ int main(int argc, char **argv)
             byLength[i].append(keystrokes.last());
         }
     }
-    report("keystroke to redrawn list", keystrokes);
-    for (qsizetype i = 0; i < typed.size(); ++i) {
+    if (!capturesOnly)
+        report("keystroke to redrawn list", keystrokes);
+    for (qsizetype i = 0; i < (capturesOnly ? 0 : typed.size()); ++i) {
         const QByteArray label = "  after typing \"" + typed.left(i + 1).toUtf8() + '"';
         report(label.constData(), byLength[i]);
     }

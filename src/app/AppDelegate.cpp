@@ -53,8 +53,30 @@ QString operatingSystemName()
 
 } // namespace
 
+QString AppDelegate::pasteRoute(const platform::DesktopRoutes *routes, bool canPaste)
+{
+    using Route = platform::DesktopRoutes::Route;
+    const platform::DesktopRoutes::Choice *choice =
+        routes ? routes->choice(platform::DesktopRoutes::Duty::paste) : nullptr;
+    // No choice was made in an X11 session: X pastes.
+    const Route route = choice ? choice->route : Route::native;
+    const bool wayland = routes && routes->wayland;
+    if (route == Route::none)
+        return u"cannot paste (no virtual keyboard; a pick only copies)"_qs;
+    if (route == Route::xwayland)
+        return canPaste ? u"can paste (XWayland with XTEST, into X11 apps only)"_qs
+                        : u"cannot paste (no XWayland with XTEST)"_qs;
+    if (wayland)
+        return canPaste ? u"can paste (Wayland virtual keyboard)"_qs
+                        : u"cannot paste (the Wayland virtual keyboard is not available)"_qs;
+    return canPaste ? u"can paste (X display with XTEST)"_qs : u"cannot paste (no X display with XTEST)"_qs;
+}
+
 AppDelegate::AppDelegate(QObject *parent)
-    : QObject(parent), m_setup([this] { m_help.showTopic(HelpContent::sessionsTopicId); })
+    : QObject(parent), m_setup([this] {
+          showWindowIcon();
+          m_help.showTopic(HelpContent::sessionsTopicId);
+      })
 {
     connect(&m_queue, &PasteQueue::countChanged, this, [this](int count) {
         if (m_island)
@@ -67,13 +89,10 @@ AppDelegate::~AppDelegate() = default;
 
 bool AppDelegate::launch()
 {
-    // Every window (the Library, Settings, Help, alerts) carries the application's icon.
-    QApplication::setWindowIcon(AppIcon::application());
     const platform::Services &services = platform::services();
     const QString version = QStringLiteral(SNIPWELL_VERSION);
     Log::write(u"---- Snipwell " + version + u" on " + operatingSystemName() + u"; " +
-               (Paster::hasPermission() ? u"can paste (X display with XTEST)"_qs
-                                        : u"cannot paste (no X display with XTEST)"_qs));
+               pasteRoute(services.routes, Paster::hasPermission()));
 
     // Files of earlier versions were readable by every user of the machine.
     if (const int tightened = PrivateFiles::tighten({Store::defaultDirectory(), Paths::logDirectory(),
@@ -107,27 +126,10 @@ bool AppDelegate::launch()
         m_keeper = std::make_unique<ClipboardKeeper>(*services.clipboardManager, *m_monitor, *m_store);
         m_keeper->start();
     }
-
     m_screenshots = std::make_unique<Screenshots>(*m_store, [this](const Clip &clip) { m_textReader->read(clip); });
-    m_screenshots->start();
-
-    // Clips saved while the app was not running.
-    m_textReader->catchUp();
-    m_summarizer->catchUp();
-    m_summarizer->logAvailability();
-
-    createIsland();
-    pruneQueue();
-    createLibrary();
     m_clipShortcuts = std::make_unique<ClipShortcuts>(*m_store, [this](const Clip &clip) { paste(clip); });
-    m_clipShortcuts->reload();
-    registerHotKeys();
     m_prefsWatcher = std::make_unique<PrefsWatcher>(Defaults::shared());
     connect(m_prefsWatcher.get(), &PrefsWatcher::changed, this, &AppDelegate::preferencesChanged);
-    m_settingsModel =
-        std::make_unique<SettingsModel>(settingsActions(), services.loginItem, m_prefsWatcher.get(), services.updater,
-                                        services.languageModel);
-    m_settings = std::make_unique<SettingsWindow>(*m_settingsModel);
 
     buildMenu();
 
@@ -143,10 +145,67 @@ bool AppDelegate::launch()
         });
     }
 
-    // Picks would only copy: say why and what helps.
-    if (!Paster::hasPermission())
-        m_setup.show();
+    // The clipboard is watched and the tray icon is up: the rest waits for the event loop,
+    // so that a copy made while the app starts is not held up by it.
+    queueTheRestOfTheLaunch();
     return true;
+}
+
+void AppDelegate::runPending()
+{
+    if (m_pending.empty())
+        return;
+    const std::function<void()> step = std::move(m_pending.front());
+    m_pending.pop_front();
+    step();
+    // One step a turn: a copy made meanwhile waits for one step at most, not for all of them.
+    if (!m_pending.empty())
+        QTimer::singleShot(0, this, &AppDelegate::runPending);
+}
+
+void AppDelegate::queueTheRestOfTheLaunch()
+{
+    m_pending = {
+        [this] { registerHotKeys(); },
+        [this] { m_clipShortcuts->reload(); },
+        [this] { m_menu->refresh(); },
+        [this] { m_screenshots->start(); },
+        // Clips saved while the app was not running.
+        [this] { m_textReader->catchUp(); },
+        [this] {
+            m_summarizer->catchUp();
+            m_summarizer->logAvailability();
+        },
+        [this] { pruneQueue(); },
+        [this] {
+            // Hovering over the closed island opens it, so the island must be there to be hovered.
+            if (Prefs::islandOpensOnHover())
+                ensureIsland();
+        },
+        [this] {
+            // Picks would only copy: say why and what helps.
+            if (!Paster::hasPermission())
+                requestPaste();
+        },
+    };
+    QTimer::singleShot(0, this, &AppDelegate::runPending);
+}
+
+void AppDelegate::showWindowIcon()
+{
+    // Drawn at eight sizes, so only once a window needs it: every window (the Library,
+    // Settings, Help, setup, alerts) carries the application's icon.
+    if (m_windowIcon)
+        return;
+    m_windowIcon = true;
+    QApplication::setWindowIcon(AppIcon::application());
+}
+
+Island &AppDelegate::ensureIsland()
+{
+    if (!m_island)
+        createIsland();
+    return *m_island;
 }
 
 void AppDelegate::createIsland()
@@ -161,8 +220,11 @@ void AppDelegate::createIsland()
     m_island->model().setQueued(m_queue.count());
 }
 
-void AppDelegate::createLibrary()
+LibraryWindow &AppDelegate::libraryWindow()
 {
+    if (m_library)
+        return *m_library;
+    showWindowIcon();
     m_library = std::make_unique<LibraryWindow>(
         *m_store,
         LibraryActions{
@@ -198,6 +260,7 @@ void AppDelegate::createLibrary()
             .editText = [this](const Clip &clip, const QString &text) { return editText(clip, text); },
             .addTyped = [this](const QString &text) { return addTyped(text); },
         });
+    return *m_library;
 }
 
 void AppDelegate::historyChangedElsewhere()
@@ -215,18 +278,26 @@ void AppDelegate::preferencesChanged(const QStringList &keys)
     if (changed([](const QString &key) {
             return key == PrefKey::islandOpensOnHover || key == PrefKey::hoverWithoutNotch;
         }))
-        m_island->showClosedPanelIfUseful();
+        hoverChanged();
+}
+
+void AppDelegate::hoverChanged()
+{
+    // An island not made yet has nothing on screen, and needs none until hovering is on.
+    if (m_island || Prefs::islandOpensOnHover())
+        ensureIsland().showClosedPanelIfUseful();
 }
 
 void AppDelegate::toggleIsland()
 {
-    m_island->toggle();
+    ensureIsland().toggle();
 }
 
 void AppDelegate::sendToAgent(const Clip &clip, const VelvixLink::Agent &agent)
 {
     const QString text = clip.kind == Clip::Kind::files ? clip.filePaths().join(u'\n') : clip.text.value_or(QString());
-    m_library->hide();
+    if (m_library)
+        m_library->hide();
     QPointer<AppDelegate> self(this);
     QThreadPool::globalInstance()->start([self, text, agent] {
         const std::optional<QString> error = VelvixLink::insert(text, agent.name);
@@ -244,18 +315,20 @@ void AppDelegate::sendToAgent(const Clip &clip, const VelvixLink::Agent &agent)
 void AppDelegate::openLibrary()
 {
     // The Library's shortcut may come while the island holds the keyboard.
-    m_island->close();
+    if (m_island)
+        m_island->close();
     // Asked on every opening, not only when the Library was hidden: a minimised Library, or
     // one left behind another app, is opened from that app, which becomes the target.
     m_previousApp = Foreground::previousApp(m_previousApp);
-    m_library->show();
+    libraryWindow().show();
 }
 
 void AppDelegate::pasteFromLibrary(const Clip &stored, bool otherForm)
 {
     const Clip clip = PasteForm::forPaste(stored, PasteForm::plainText(otherForm));
     m_monitor->write(clip);
-    m_library->hide();
+    if (m_library)
+        m_library->hide();
     platform::Workspace *workspace = platform::services().workspace;
     if (m_previousApp && workspace && !workspace->isTerminated(*m_previousApp)) {
         workspace->activate(*m_previousApp);
@@ -269,7 +342,8 @@ void AppDelegate::pasteFromLibrary(const Clip &stored, bool otherForm)
 void AppDelegate::paste(const Clip &clip)
 {
     // A shortcut's paste while the island is open: the island gives the keyboard back first.
-    m_island->close();
+    if (m_island)
+        m_island->close();
     const Clip pasted = PasteForm::forPaste(clip, PasteForm::plainText(false));
     Paster::paste(pasted, [this, pasted] { m_monitor->write(pasted); });
 }
@@ -296,7 +370,7 @@ Result<Clip> AppDelegate::addTyped(const QString &text)
 void AppDelegate::enqueue(const QList<Clip> &clips, bool fromLibrary)
 {
     m_queue.append(clips);
-    if (fromLibrary)
+    if (fromLibrary && m_library)
         m_library->hide();
     // From the Library the user goes back to their app and presses the queue shortcut there.
     if (fromLibrary && m_previousApp) {
@@ -382,7 +456,7 @@ void AppDelegate::buildMenu()
                 const platform::Updater *updater = platform::services().updater;
                 return updater && updater->canCheckForUpdates();
             },
-        .openIsland = [this] { m_island->open(true); },
+        .openIsland = [this] { ensureIsland().open(true); },
         .openLibrary = [this] { openLibrary(); },
         .clearQueue = [this] { clearQueue(); },
         .requestPaste = [this] { requestPaste(); },
@@ -394,24 +468,36 @@ void AppDelegate::buildMenu()
                     updater->checkForUpdates();
             },
         .openHelp = [this] { openHelp(); },
-        .quit = [] { QApplication::quit(); },
+        // Not quit(), which first asks every window to close and gives up when the Library
+        // (which only hides) is on screen.
+        .quit = [] { QCoreApplication::exit(0); },
     });
 }
 
 void AppDelegate::requestPaste()
 {
+    showWindowIcon();
     m_setup.show();
 }
 
 void AppDelegate::openHelp()
 {
+    showWindowIcon();
     m_help.show();
 }
 
 void AppDelegate::openSettings()
 {
-    if (m_settings)
-        m_settings->show();
+    if (!m_store)
+        return;
+    if (!m_settings) {
+        showWindowIcon();
+        const platform::Services &services = platform::services();
+        m_settingsModel = std::make_unique<SettingsModel>(settingsActions(), services.loginItem, m_prefsWatcher.get(),
+                                                          services.updater, services.languageModel);
+        m_settings = std::make_unique<SettingsWindow>(*m_settingsModel);
+    }
+    m_settings->show();
 }
 
 void AppDelegate::routesChanged()
@@ -422,6 +508,7 @@ void AppDelegate::routesChanged()
 
 platform::Alerts::Answer AppDelegate::ask(const platform::Alerts::Question &question)
 {
+    showWindowIcon();
     platform::Alerts *alerts = platform::services().alerts;
     return alerts ? alerts->ask(question) : platform::Alerts::Answer{};
 }
@@ -525,7 +612,7 @@ SettingsActions AppDelegate::settingsActions()
         .shortcutsChanged = guarded(&AppDelegate::registerHotKeys),
         .recordingChanged = guarded(&AppDelegate::recordingChanged),
         .clipCombos = [self] { return self ? self->m_clipShortcuts->combos() : QList<KeyCombo>(); },
-        .hoverChanged = [self] { if (self) self->m_island->showClosedPanelIfUseful(); },
+        .hoverChanged = guarded(&AppDelegate::hoverChanged),
         .screenshotsChanged = [self] { if (self) self->m_screenshots->start(); },
         .appleIntelligenceChanged =
             [self] {
@@ -559,6 +646,8 @@ SettingsActions AppDelegate::settingsActions()
 
 void AppDelegate::reloadViews()
 {
-    m_island->model().reload();
-    m_library->model().reload();
+    if (m_island)
+        m_island->model().reload();
+    if (m_library)
+        m_library->model().reload();
 }

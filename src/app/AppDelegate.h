@@ -13,6 +13,7 @@
 #include "paste/HotKey.h"
 #include "paste/PasteQueue.h"
 #include "platform/Alerts.h"
+#include "platform/DesktopRoutes.h"
 #include "platform/Workspace.h"
 #include "settings/HelpWindow.h"
 #include "settings/SettingsActions.h"
@@ -24,15 +25,20 @@
 #include <QObject>
 #include <QTimer>
 
+#include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 // Owns the tray app's long-lived parts and starts them in the launch order: the log's
 // header line, the history, the text reader and title writer, the clipboard monitor, the
-// screenshot watcher, the island, the paste queue, the Library, the global shortcuts, the
-// settings window, the tray icon with its menu and the "changed" signal from the MCP server. Also the app's
-// commands that several parts call. Main thread only.
+// tray icon with its menu and the "changed" signal from the MCP server; then, a step per turn
+// of the event loop, the global shortcuts, the menu's titles, the screenshot watcher, the
+// catching up on clips saved while the app was not running and the paste queue's pruning.
+// The island, the Library, the settings window and the windows' icon are made when first
+// needed. Also the app's commands that several parts
+// call. Main thread only.
 class AppDelegate : public QObject {
     Q_OBJECT
 public:
@@ -47,9 +53,15 @@ public:
     explicit AppDelegate(QObject *parent = nullptr);
     ~AppDelegate() override;
 
-    // Runs the launch sequence. False when the history could not be opened (the user has
-    // been told; the app should quit).
+    // Runs the launch sequence up to the clipboard watched and the tray icon shown, and
+    // leaves the rest to the event loop. False when the history could not be
+    // opened (the user has been told; the app should quit).
     bool launch();
+    // Whether the whole launch is done, the steps left to the event loop too.
+    bool launched() const { return m_store && m_pending.empty(); }
+
+    // The header line's account of how picks reach the app in front.
+    static QString pasteRoute(const platform::DesktopRoutes *routes, bool canPaste);
 
     // The parts, for the windows that come later and for tests. Null before launch().
     Store *store() const { return m_store.get(); }
@@ -57,10 +69,12 @@ public:
     PasteQueue &queue() { return m_queue; }
     const std::vector<std::unique_ptr<HotKey>> &hotKeys() const { return m_hotKeys; }
     ClipShortcuts *clipShortcuts() const { return m_clipShortcuts.get(); }
+    // Null until first needed (opened, or hovering turned on).
     Island *island() const { return m_island.get(); }
     StatusMenu *statusMenu() const { return m_menu.get(); }
     // Tells when another program changed the preferences (windows redraw on its signal).
     PrefsWatcher *prefsWatcher() const { return m_prefsWatcher.get(); }
+    // Null until first opened.
     LibraryWindow *library() const { return m_library.get(); }
     SettingsWindow *settings() const { return m_settings.get(); }
 
@@ -122,8 +136,14 @@ public:
     void recordingChanged(bool recording);
 
 private:
+    void queueTheRestOfTheLaunch();
+    void runPending();
+    void showWindowIcon();
+    Island &ensureIsland();
     void createIsland();
-    void createLibrary();
+    LibraryWindow &libraryWindow();
+    // Hovering was turned on or off, or may now work or not.
+    void hoverChanged();
     void buildMenu();
     // The island's nine and the Library's list read again after the history changed behind
     // their observations.
@@ -153,4 +173,7 @@ private:
     QTimer m_historyChanged;
     std::optional<platform::RunningApp> m_previousApp;
     std::unique_ptr<StatusMenu> m_menu;
+    // The launch's steps left for the event loop, in order.
+    std::deque<std::function<void()>> m_pending;
+    bool m_windowIcon = false;
 };

@@ -40,8 +40,8 @@ StatusMenu::StatusMenu(Commands commands, QObject *parent)
     m_menu->addAction(tr("Snipwell Help"), this, call(m_commands.openHelp));
     m_menu->addSeparator();
     m_menu->addAction(tr("Quit Snipwell"), QKeySequence(u"Ctrl+Q"_qs), this, call(m_commands.quit));
+    // The titles count the history: refresh() is left to the owner, once the app is up.
     connect(m_menu.get(), &QMenu::aboutToShow, this, &StatusMenu::refresh);
-    refresh();
 
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
         Log::write(u"tray: none on this desktop; Snipwell is reached from its launcher entry"_qs);

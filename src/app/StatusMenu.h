@@ -54,7 +54,8 @@ public:
     // The tray icon; null where the desktop has no tray.
     QSystemTrayIcon *trayIcon() const { return m_tray; }
 
-    // Recomputes the titles (done each time the menu opens).
+    // Recomputes the titles: each time the menu opens, and once by the app after its launch
+    // (the menu starts without them).
     void refresh();
 
     // Gives the tray icon the symbol for the application's palette, and draws it again each

@@ -50,6 +50,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <csignal>
 #include <cstdio>
@@ -184,7 +185,8 @@ void quitOnSessionSignals(QCoreApplication &app)
         char number = 0;
         while (::read(quitSignalPipe[0], &number, 1) == 1)
             Log::write(u"quitting on signal " + QString::fromLatin1(sigabbrev_np(number)));
-        QCoreApplication::quit();
+        // exit(), not quit(): quit() gives up when a window on screen refuses to close.
+        QCoreApplication::exit(0);
     });
 }
 
@@ -394,7 +396,8 @@ int runTrayApp(int argc, char **argv)
     });
     instance.setCommandHandler(
         [&delegate](const QString &verb, const QStringList &arguments) { return runCommand(delegate, verb, arguments); });
-    handle(request(argc, argv));
+    // After the rest of the launch, which waits for the event loop too.
+    QTimer::singleShot(0, &delegate, [handle, asked = request(argc, argv)] { handle(asked); });
     return app.exec();
 }
 

@@ -74,6 +74,12 @@ void IslandModel::setRecent(const Result<QList<Clip>> &recent)
         return;
     }
     m_recent = recent.value();
+    // A closed island keeps the last search until it opens (which clears it): running that
+    // search again for every copy would make each capture pay for it.
+    if (isSearching() && !m_expanded) {
+        m_searchStale = true;
+        return;
+    }
     refresh();
 }
 
@@ -101,7 +107,12 @@ void IslandModel::assign(T &field, const T &value)
     emit stateChanged();
 }
 
-void IslandModel::setExpanded(bool expanded) { assign(m_expanded, expanded); }
+void IslandModel::setExpanded(bool expanded)
+{
+    assign(m_expanded, expanded);
+    if (m_expanded && m_searchStale)
+        refresh();
+}
 void IslandModel::setHasNotch(bool hasNotch) { assign(m_hasNotch, hasNotch); }
 void IslandModel::setNotchHeight(qreal height) { assign(m_notchHeight, height); }
 void IslandModel::setCanPaste(bool canPaste) { assign(m_canPaste, canPaste); }
@@ -186,6 +197,7 @@ void IslandModel::moveSelection(int step)
 
 void IslandModel::refresh()
 {
+    m_searchStale = false;
     if (isSearching()) {
         // The query as typed: a trailing space ends the last word's prefix match.
         const Result<QList<Clip>> found = m_store.list(previews(m_query, searchLimit));

@@ -113,5 +113,6 @@ private:
     QString m_removed;
     QString m_notice;
     QList<Clip> m_recent;
+    bool m_searchStale = false; // the history changed while closed with a search
     ChangeWatch m_watch;
 };

@@ -2,6 +2,8 @@
 // services.
 #include "AppFixture.h"
 
+#include "settings/SettingsView.h"
+
 
 TEST_F(AppDelegateTest, registersTheAppShortcutsAndQuickPasteInOrder)
 {
@@ -183,10 +185,14 @@ TEST_F(AppDelegateTest, queuingFromTheLibraryGoesBackToThePreviousAppWithoutPast
 // Guards against: an island that shows a stale queue, or misses what an AI tool saved.
 TEST_F(AppDelegateTest, theIslandFollowsTheQueueAndChangesFromAnotherProcess)
 {
-    IslandModel &island = m_delegate->island()->model();
     const Clip a = add(u"A"_qs, 2);
     m_delegate->enqueue({a, a}, false);
+    // Made at its first opening, the island starts from the queue as it is then.
+    m_delegate->toggleIsland();
+    ASSERT_TRUE(m_delegate->island());
+    IslandModel &island = m_delegate->island()->model();
     EXPECT_EQ(island.queued(), 2);
+    m_delegate->toggleIsland();
     press(keyN);
     EXPECT_EQ(island.queued(), 1);
     m_delegate->clearQueue();
@@ -303,4 +309,116 @@ TEST_F(AppDelegateTest, aLibraryPasteWithNoAppToGoBackToOnlyCopies)
         << logMessages().join(u'\n').toStdString();
     EXPECT_FALSE(waitUntil([&] { return !m_poster.posted().isEmpty(); }, 500));
     EXPECT_TRUE(m_workspace.activated().isEmpty());
+}
+
+// Guards against: a first copy kept waiting while the launch reads pending work and builds
+// windows, and against that work being lost when it moved behind the event loop's first turn.
+TEST_F(AppDelegateTest, theLaunchWatchesTheClipboardAtOnceAndLeavesTheRestForTheEventLoop)
+{
+    m_delegate.reset();
+    const QByteArray png = testPng(4, 3);
+    m_recognizer.setRecognition(png, {{u"read later"_qs}, {}});
+    const KeyCombo combo{int(keyK), KeyCombo::control};
+    {
+        // An earlier run left a clip with a shortcut and an image whose text was never read.
+        std::unique_ptr<Store> earlier = std::move(Store::open(m_data.path(), 5000)).value();
+        const Clip keyed = Clip::make(Clip::Kind::text, u"keyed"_qs, std::nullopt, std::nullopt, std::nullopt,
+                                      std::nullopt, std::nullopt, false, QDateTime::currentDateTimeUtc().addSecs(-60));
+        ASSERT_TRUE(earlier->add(keyed, std::nullopt).ok());
+        ASSERT_TRUE(earlier->setShortcut(keyed.id, combo.storage()).ok());
+        const Clip image = Clip::make(Clip::Kind::image, std::nullopt, std::nullopt, png, QSize(4, 3), std::nullopt,
+                                      std::nullopt, false, QDateTime::currentDateTimeUtc().addSecs(-30));
+        ASSERT_TRUE(earlier->add(image, png).ok());
+    }
+
+    launch(false);
+    EXPECT_TRUE(m_hotKeys.grabs().isEmpty()) << "no key is grabbed before the event loop runs";
+    EXPECT_EQ(m_recognizer.reads(), 0);
+    EXPECT_TRUE(m_delegate->statusMenu()) << "the tray icon does not wait";
+    m_pasteboard.copy({{u"text/plain"_qs, "copied while Snipwell starts"}});
+
+    ASSERT_TRUE(waitUntil([&] { return m_delegate->launched(); }, 3000));
+    EXPECT_EQ(grabbedIds(), QList<quint32>({1, 11, 12, 13, 14, 15, 2, 3, 1000}));
+    EXPECT_TRUE(waitUntil([&] { return m_recognizer.reads() == 1; }, 3000)) << "the unread image is read";
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const Result<QList<Clip>> recent = store().recent(1);
+            return recent && !recent.value().isEmpty() && recent.value()[0].text == u"copied while Snipwell starts"_qs;
+        },
+        3000))
+        << "the copy made during the launch is saved";
+    EXPECT_TRUE(press(keyK, quint32(combo.modifiers)));
+    EXPECT_EQ(clipboardText(), u"keyed"_qs) << "the clip's shortcut works";
+
+    // The windows are made when first opened, each once.
+    EXPECT_FALSE(m_delegate->island());
+    EXPECT_FALSE(m_delegate->library());
+    EXPECT_FALSE(m_delegate->settings());
+    m_delegate->toggleIsland();
+    ASSERT_TRUE(m_delegate->island());
+    Island *island = m_delegate->island();
+    m_delegate->toggleIsland();
+    m_delegate->toggleIsland();
+    EXPECT_EQ(m_delegate->island(), island);
+    m_delegate->openLibrary();
+    ASSERT_TRUE(m_delegate->library());
+    EXPECT_TRUE(m_delegate->library()->isVisible());
+    m_delegate->openSettings();
+    ASSERT_TRUE(m_delegate->settings());
+    EXPECT_TRUE(m_delegate->settings()->window()->isVisible());
+    m_delegate->settings()->window()->close();
+}
+
+// Guards against: an island that hovering should open not being there to hover over.
+TEST_F(AppDelegateTest, withHoveringOnTheIslandIsMadeAtLaunch)
+{
+    for (const bool hover : {false, true}) {
+        m_delegate.reset();
+        Prefs::setValue(PrefKey::islandOpensOnHover, hover);
+        launch();
+        EXPECT_EQ(m_delegate->island() != nullptr, hover) << "hovering " << hover;
+    }
+    Defaults::shared().remove(PrefKey::islandOpensOnHover);
+    emit m_delegate->prefsWatcher()->changed({PrefKey::islandOpensOnHover});
+    EXPECT_TRUE(m_delegate->island()) << "turned off, the island made stays";
+}
+
+// Guards against: the log saying X pastes in a Wayland session, where the virtual keyboard
+// (or nothing) does.
+TEST_F(AppDelegateTest, theLogsHeaderLineNamesTheRouteThatPastes)
+{
+    using Route = platform::DesktopRoutes::Route;
+    const auto routes = [](bool wayland, Route paste) {
+        platform::DesktopRoutes made;
+        made.wayland = wayland;
+        made.choices.append({platform::DesktopRoutes::Duty::paste, paste, QString()});
+        return made;
+    };
+    const platform::DesktopRoutes x11{}, virtualKeyboard = routes(true, Route::native),
+                                       noKeyboard = routes(true, Route::none), xwayland = routes(false, Route::xwayland);
+    const struct {
+        const platform::DesktopRoutes *routes;
+        bool canPaste;
+        QString line;
+    } cases[] = {
+        {nullptr, true, u"can paste (X display with XTEST)"_qs},
+        {&x11, false, u"cannot paste (no X display with XTEST)"_qs},
+        {&virtualKeyboard, true, u"can paste (Wayland virtual keyboard)"_qs},
+        {&virtualKeyboard, false, u"cannot paste (the Wayland virtual keyboard is not available)"_qs},
+        {&noKeyboard, false, u"cannot paste (no virtual keyboard; a pick only copies)"_qs},
+        {&xwayland, true, u"can paste (XWayland with XTEST, into X11 apps only)"_qs},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(AppDelegate::pasteRoute(c.routes, c.canPaste), c.line) << c.line.toStdString();
+
+    // The launch asks the session's routes.
+    m_delegate.reset();
+    platform::Services services = platform::services();
+    services.routes = &virtualKeyboard;
+    platform::install(services);
+    clearLog();
+    launch();
+    const QStringList header = logMessages().filter(u"---- Snipwell"_qs);
+    ASSERT_EQ(header.size(), 1);
+    EXPECT_TRUE(header[0].endsWith(u"; can paste (Wayland virtual keyboard)"_qs)) << header[0].toStdString();
 }

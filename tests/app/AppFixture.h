@@ -77,10 +77,14 @@ protected:
         platform::install({});
     }
 
-    void launch()
+    // settle: lets the event loop turn once, so the part of the launch that waits for it is done.
+    void launch(bool settle = true)
     {
         m_delegate = std::make_unique<AppDelegate>();
         ASSERT_TRUE(m_delegate->launch());
+        if (settle) {
+            ASSERT_TRUE(waitUntil([&] { return m_delegate->launched(); }, 3000));
+        }
     }
 
     Store &store() { return *m_delegate->store(); }

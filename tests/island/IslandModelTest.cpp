@@ -420,3 +420,27 @@ TEST_F(IslandModelTest, matchedWordStartsForHighlighting)
     for (const auto &c : cases)
         EXPECT_EQ(ClipPreview::wordStartMatches(c.line, c.query), c.matches) << c.name;
 }
+
+// Guards against: every copy running a closed island's last search again (a one-letter search
+// over a large history costs more than the copy's own save), and against that search's rows
+// being stale once the island opens.
+TEST_F(IslandModelTest, aClosedIslandSearchesAgainOnlyWhenItOpens)
+{
+    addClips(3);
+    IslandModel model(store());
+    model.setExpanded(true);
+    model.setQuery(u"clip"_qs);
+    model.setExpanded(false); // picked a row: closed, the search still typed
+    QSignalSpy refreshed(&model, &IslandModel::clipsChanged);
+    addText(u"clip 4"_qs);
+    EXPECT_FALSE(refreshed.wait(500)) << "no search while closed";
+    EXPECT_EQ(rowTexts(model).first(), u"clip 3"_qs);
+
+    model.setExpanded(true);
+    EXPECT_EQ(rowTexts(model), (QStringList{u"clip 4"_qs, u"clip 3"_qs, u"clip 2"_qs, u"clip 1"_qs}));
+
+    // Open, a search follows the history at once.
+    addText(u"clip 5"_qs);
+    ASSERT_TRUE(refreshed.wait(2000));
+    EXPECT_EQ(rowTexts(model).first(), u"clip 5"_qs);
+}
