@@ -1525,10 +1525,6 @@ Befehle:
         <translation>Die Tastenkürzel gehen an das Tastenkürzel-Portal der Arbeitsumgebung: %1 und die anderen wirken in jeder Anwendung, und die Kurzbefehl-Einstellungen von Plasma führen sie unter snipwell, wo Sie sie ändern können.</translation>
     </message>
     <message>
-        <source>Plasma 5.27 offers apps no virtual keyboard: picking a clip copies it and you press Ctrl+V.</source>
-        <translation>Plasma 5.27 bietet Anwendungen keine virtuelle Tastatur: Ein gewählter Eintrag wird kopiert, und Sie drücken Ctrl+V.</translation>
-    </message>
-    <message>
         <source>sway, Hyprland and other wlroots desktops</source>
         <translation>sway, Hyprland und andere wlroots-Arbeitsumgebungen</translation>
     </message>
@@ -1576,6 +1572,26 @@ Befehle:
         <source>There is neither a Wayland compositor nor an X display: Snipwell needs a desktop session.</source>
         <translation>Es gibt weder einen Wayland-Compositor noch eine X-Anzeige: Snipwell braucht eine Desktop-Sitzung.</translation>
     </message>
+    <message>
+        <source>Paste the selected clip as plain text (with its formatting when **Always paste as plain text** is on); Shift-click does the same</source>
+        <translation>Ausgewählten Eintrag als reinen Text einfügen (mit seiner Formatierung, wenn **Immer als reinen Text einfügen** an ist); ein Klick mit Umschalt tut dasselbe</translation>
+    </message>
+    <message>
+        <source>Shift+%1 pastes it as plain text, or with its formatting when **Always paste as plain text** is on.</source>
+        <translation>Umschalt+%1 fügt ihn als reinen Text ein, oder mit seiner Formatierung, wenn **Immer als reinen Text einfügen** an ist.</translation>
+    </message>
+    <message>
+        <source>A text clip is pasted with its formatting (HTML or RTF) where it has some. **Shift+%1** in the island or the Library, or Shift-click in the island, pastes it as plain text instead. With **Always paste as plain text** on (Settings &gt; General &gt; Pasting), every paste is plain text and Shift brings the formatting back; the clip you keep is unchanged either way.</source>
+        <translation>Ein Texteintrag wird mit seiner Formatierung (HTML oder RTF) eingefügt, wo er eine hat. **Umschalt+%1** in der Insel oder der Bibliothek, oder ein Klick mit Umschalt in der Insel, fügt ihn stattdessen als reinen Text ein. Mit **Immer als reinen Text einfügen** (Einstellungen &gt; Allgemein &gt; Einfügen) wird jedes Einfügen reiner Text, und Umschalt bringt die Formatierung zurück; der aufbewahrte Eintrag bleibt in beiden Fällen unverändert.</translation>
+    </message>
+    <message>
+        <source>Picking a clip pastes it: Plasma lets Snipwell press the keys because its installed launcher entry asks for that (fake input). Started some other way, for instance from a build folder, Snipwell asks the desktop&apos;s remote desktop portal instead, and Plasma shows a notification that Snipwell may control the keyboard. Where neither works, picking a clip copies it and you press Ctrl+V.</source>
+        <translation>Ein gewählter Eintrag wird eingefügt: Plasma lässt Snipwell die Tasten drücken, weil sein installierter Starter-Eintrag darum bittet (Fake Input). Anders gestartet, etwa aus einem Build-Ordner, fragt Snipwell stattdessen das Fernsteuerungs-Portal der Arbeitsumgebung, und Plasma zeigt eine Benachrichtigung, dass Snipwell die Tastatur steuern darf. Wo beides nicht geht, wird ein gewählter Eintrag kopiert, und Sie drücken Ctrl+V.</translation>
+    </message>
+    <message>
+        <source>The same entry lets Snipwell see which app is in front, so the apps you ignore (password managers) and the paste key chosen per app work as on X11. Without it the app a copy came from is unknown.</source>
+        <translation>Derselbe Eintrag lässt Snipwell sehen, welche Anwendung im Vordergrund ist, sodass ignorierte Anwendungen (Passwortverwaltungen) und die je Anwendung gewählte Einfügetaste wie unter X11 funktionieren. Ohne ihn ist unbekannt, aus welcher Anwendung eine Kopie stammt.</translation>
+    </message>
 </context>
 <context>
     <name>HelpView</name>
@@ -1609,6 +1625,10 @@ Befehle:
         <source>Removed “%1”</source>
         <translation>„%1“ entfernt</translation>
     </message>
+    <message>
+        <source>Copied: press Ctrl+V</source>
+        <translation>Kopiert: Ctrl+V drücken</translation>
+    </message>
 </context>
 <context>
     <name>IslandRow</name>
@@ -1635,6 +1655,14 @@ Ctrl+C kopiert ohne Einfügen
 Ctrl+P heftet an, Ctrl+Q fügt zur Warteschlange hinzu
 Entf entfernt, Ctrl+Z holt es zurück
 Menütaste oder Umschalt+F10: mehr</translation>
+    </message>
+    <message>
+        <source>Shift+Return or Shift+click: paste as plain text</source>
+        <translation>Umschalt+Eingabetaste oder Klick mit Umschalt: als reinen Text einfügen</translation>
+    </message>
+    <message>
+        <source>Shift+Return or Shift+click: paste with formatting</source>
+        <translation>Umschalt+Eingabetaste oder Klick mit Umschalt: mit Formatierung einfügen</translation>
     </message>
 </context>
 <context>
@@ -1737,6 +1765,10 @@ Menütaste oder Umschalt+F10: mehr</translation>
     <message>
         <source>Return pastes, Ctrl+C copies, Ctrl+P pins, Ctrl+Q queues, Delete removes, the Menu key lists every action</source>
         <translation>Eingabetaste fügt ein, Ctrl+C kopiert, Ctrl+P heftet an, Ctrl+Q reiht ein, Entf entfernt, die Menütaste zeigt alle Aktionen</translation>
+    </message>
+    <message>
+        <source>Up/Down, Return to copy, Ctrl 1-9</source>
+        <translation>Auf/Ab, Eingabe kopiert, Ctrl 1–9</translation>
     </message>
 </context>
 <context>
