@@ -1592,6 +1592,10 @@ Befehle:
         <source>The same entry lets Snipwell see which app is in front, so the apps you ignore (password managers) and the paste key chosen per app work as on X11. Without it the app a copy came from is unknown.</source>
         <translation>Derselbe Eintrag lässt Snipwell sehen, welche Anwendung im Vordergrund ist, sodass ignorierte Anwendungen (Passwortverwaltungen) und die je Anwendung gewählte Einfügetaste wie unter X11 funktionieren. Ohne ihn ist unbekannt, aus welcher Anwendung eine Kopie stammt.</translation>
     </message>
+    <message>
+        <source>A GNOME session without XWayland leaves Snipwell only what any Wayland app may do: it cannot see copies made in other apps or press keys in them. The island opens as an ordinary window from its shortcut or `snipwell island`; picking a clip copies it and the island says **Copied: press Ctrl+V**, so you paste it yourself.</source>
+        <translation>Eine GNOME-Sitzung ohne XWayland lässt Snipwell nur, was jede Wayland-Anwendung darf: Es sieht keine Kopien aus anderen Anwendungen und kann dort keine Tasten drücken. Die Insel öffnet sich als gewöhnliches Fenster über ihr Tastenkürzel oder `snipwell island`; ein gewählter Eintrag wird kopiert, und die Insel sagt **Kopiert: Ctrl+V drücken**, sodass Sie ihn selbst einfügen.</translation>
+    </message>
 </context>
 <context>
     <name>HelpView</name>

@@ -244,6 +244,10 @@ HelpTopic sessions(const Names &n)
             Help::tr("Qt apps: `QT_QPA_PLATFORM=xcb`"),
             Help::tr("Chromium and Electron apps: `--ozone-platform=x11`"),
         }),
+        B::paragraph(Help::tr("A GNOME session without XWayland leaves Snipwell only what any Wayland app may do: it "
+                     "cannot see copies made in other apps or press keys in them. The island opens as an ordinary "
+                     "window from its shortcut or `snipwell island`; picking a clip copies it and the island says "
+                     "**Copied: press Ctrl+V**, so you paste it yourself.")),
         B::heading(Help::tr("When pasting does not work")),
         B::bullets({
             Help::tr("The X display has no XTEST: picking a clip copies it and you press Ctrl+V. **Allow Pasting...** in "
