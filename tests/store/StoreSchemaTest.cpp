@@ -75,7 +75,8 @@ TEST(StoreSchema, olderDatabaseGetsOnlyTheMissingStepsAndKeepsItsRows)
     ASSERT_TRUE(opened.ok()) << qPrintable(opened.error().text);
     Store &store = *opened.value();
     EXPECT_EQ(appliedSteps(*openRaw(folder.path())),
-              (QStringList{u"v1"_qs, u"v2"_qs, u"v3"_qs, u"v4"_qs, u"v5"_qs, u"v6"_qs, u"v7"_qs, u"v8"_qs, u"v9"_qs, u"v10"_qs}));
+              (QStringList{u"v1"_qs, u"v2"_qs, u"v3"_qs, u"v4"_qs, u"v5"_qs, u"v6"_qs, u"v7"_qs, u"v8"_qs, u"v9"_qs, u"v10"_qs,
+                           u"v11"_qs}));
 
     const Clip a = *store.clip(QStringLiteral("A")).value();
     EXPECT_EQ(a.text, u"old words"_qs);
