@@ -69,6 +69,11 @@ public:
     // How many rows of the range match, counted up to cap and no further (0: no cap).
     Result<int> count(const Range &range, int cap);
 
+    enum class Way { few, walk, set };
+    // The way the calls so far took (a walk that gave up took the set); none when the index
+    // alone answered them.
+    std::optional<Way> taken() const { return m_way; }
+
     // The clips of the rowids in the rowids' order, with the given columns of "clip" (SQL).
     static Result<QList<Clip>> read(const Connection &connection, const QString &columns, const QList<qint64> &rowids);
 
@@ -89,8 +94,6 @@ private:
         // ANDs the condition to the query's own.
         void add(const QString &condition, const QList<Value> &conditionValues = {});
     };
-    enum class Way { few, walk, set };
-
     Result<Way> way();
     Result<Statement> prepare(const Query &query) const;
     // The listing's conditions and the range's bounds, ANDed to whatever the query holds.
