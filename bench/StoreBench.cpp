@@ -18,6 +18,8 @@
 #include <functional>
 #include <map>
 
+#include <time.h>
+
 namespace {
 
 // The schema steps of a history made before word starts had prefix indexes.
@@ -51,6 +53,14 @@ double percentile(const QList<double> &sorted, double fraction)
     return sorted[std::min(qsizetype(fraction * double(sorted.size())), sorted.size() - 1)];
 }
 
+// The calling thread's processor time so far, in milliseconds.
+double threadMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 // A /proc/self/status figure in MiB (VmRSS, VmHWM).
 double statusMiB(const char *key)
 {
@@ -64,13 +74,13 @@ double statusMiB(const char *key)
     return 0;
 }
 
-// The size of the full-text index's own data (its lists and prefix lists), in MiB.
-double fullTextMiB(const QString &folder)
+// A figure of the history's file, in MiB: the full-text index's own data (its lists and
+// prefix lists), or the free pages (left by a rebuilt index, filled again by later writes).
+double fileMiB(const QString &folder, const char *sql)
 {
     std::unique_ptr<Database> database = require(Database::open(folder + u"/snipwell.sqlite", 5000));
-    return double(require(database->read<qint64>([](Connection &connection) {
-               return connection.integer(QStringLiteral("SELECT sum(length(block)) FROM clip_fts_data"));
-           }))) /
+    return double(require(database->read<qint64>(
+               [&](Connection &connection) { return connection.integer(QString::fromUtf8(sql)); }))) /
            1048576;
 }
 
@@ -105,7 +115,9 @@ void figuresAt(int size)
     require(Store::open(folder.path(), size));
     std::printf("first open, schema steps after v10 (s)\t%.2f\n", double(migrating.elapsed()) / 1000);
     std::printf("file (MiB)\t%.1f\n", double(QFile(file).size()) / 1048576);
-    std::printf("full-text index (MiB)\t%.1f\n", fullTextMiB(folder.path()));
+    std::printf("full-text index (MiB)\t%.1f\n", fileMiB(folder.path(), "SELECT sum(length(block)) FROM clip_fts_data"));
+    std::printf("free pages in the file (MiB)\t%.1f\n",
+                fileMiB(folder.path(), "SELECT freelist_count * page_size FROM pragma_freelist_count, pragma_page_size"));
     const double baseline = statusMiB("VmRSS:");
 
     // Opening the history and reading what the island shows first: what stands between the
@@ -132,14 +144,22 @@ void figuresAt(int size)
 
     BenchCorpus corpus(7);
     QDateTime clock = QDateTime::currentDateTimeUtc();
-    // Each add trims the oldest clip: the history is at its limit.
+    // Each add trims the oldest clip: the history is at its limit. The processor time is the
+    // database's own work, without the waits for the disk and for other processes.
+    QList<double> processor;
     const QList<double> adds = timed(300, [&] {
         clock = clock.addMSecs(1);
-        require(store->add(corpus.clip(clock), std::nullopt));
+        const Clip clip = corpus.clip(clock);
+        const double before = threadMilliseconds();
+        require(store->add(clip, std::nullopt));
+        processor.append(threadMilliseconds() - before);
     });
+    std::sort(processor.begin(), processor.end());
     std::printf("capture commit (ms, median)\t%.2f\n", percentile(adds, 0.5));
     std::printf("capture commit (ms, p95)\t%.2f\n", percentile(adds, 0.95));
     std::printf("capture commit (ms, max)\t%.2f\n", adds.last());
+    std::printf("capture commit, processor (ms, median)\t%.2f\n", percentile(processor, 0.5));
+    std::printf("capture commit, processor (ms, p95)\t%.2f\n", percentile(processor, 0.95));
 
     const auto median = [](const QList<double> &times) { return percentile(times, 0.5); };
     const QString searches[] = {QString(), BenchCorpus::searchLetter(), BenchCorpus::searchTwoLetters(),

@@ -153,10 +153,13 @@ Result<void> v11(Connection &connection)
 {
     if (Result<void> dropped = dropFullTextIndex(connection); !dropped)
         return dropped;
-    return createFullTextIndex(connection,
-                               {QStringLiteral("text"), QStringLiteral("ocrText"), QStringLiteral("title"),
-                                QStringLiteral("aiTerms")},
-                               QStringLiteral(", prefix='1 2 3'"));
+    const Result<void> created = createFullTextIndex(connection,
+                                                     {QStringLiteral("text"), QStringLiteral("ocrText"),
+                                                      QStringLiteral("title"), QStringLiteral("aiTerms")},
+                                                     QStringLiteral(", prefix='1 2 3'"));
+    if (!created)
+        return created;
+    return connection.execute(QStringLiteral("INSERT INTO clip_fts(clip_fts) VALUES ('optimize');"));
 }
 
 } // namespace

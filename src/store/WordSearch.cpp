@@ -10,7 +10,7 @@ namespace {
 // Rows this far apart by rowid or less are asked about in one stretch: the index then reads
 // the matches between them too, which costs less than asking again (each question seeks
 // into every segment of the index) unless the gap is wide.
-constexpr qint64 rowidGap = 1024;
+constexpr qint64 rowidGap = 128;
 
 // The first chunk of a walk holds this many rows per row wanted (most short word starts
 // match most clips), and chunks double up to the largest.
@@ -149,14 +149,32 @@ Result<WordSearch::Way> WordSearch::way()
 {
     if (m_way)
         return *m_way;
-    // Counting the first matches is cheap whatever their number: the index lists them in
-    // rowid order and stops.
-    const Query few{u"SELECT count(*) FROM (" + matchingRowids + u" LIMIT ?)", {m_pattern, qint64(m_limits.fewMatches)}, true};
-    const Result<int> matches = integer(few);
-    if (!matches)
-        return matches.error();
-    m_way = matches.value() < m_limits.fewMatches ? Way::few : m_indexedStarts ? Way::walk : Way::set;
+    // Reading the first matches is cheap whatever their number: the index lists them in
+    // rowid order and stops. When that is all of them, they are kept for the few-match way
+    // (a word start longer than the prefix indexes costs a merge of many lists each time the
+    // index is asked).
+    Result<Statement> statement = prepare({matchingRowids + u" LIMIT ?", {m_pattern, qint64(m_limits.fewMatches)}, true});
+    if (!statement)
+        return statement.error();
+    const Result<void> read =
+        statement.value().forEachRow([&](const Statement &row) { m_matches.append(row.integerAt(0)); });
+    if (!read)
+        return read.error();
+    m_way = m_matches.size() < m_limits.fewMatches ? Way::few : m_indexedStarts ? Way::walk : Way::set;
+    if (m_way != Way::few)
+        m_matches.clear();
     return *m_way;
+}
+
+WordSearch::Query WordSearch::fewMatches(const QString &columns) const
+{
+    QStringList list;
+    list.reserve(m_matches.size());
+    for (const qint64 rowid : m_matches)
+        list.append(QString::number(rowid));
+    return {u"SELECT " + columns + u" FROM json_each(?) AS matched CROSS JOIN clip ON clip.rowid = matched.value",
+            {u'[' + list.join(u',') + u']'},
+            false};
 }
 
 Result<std::optional<QList<qint64>>> WordSearch::matching(const QList<Key> &rows)
@@ -177,16 +195,23 @@ Result<std::optional<QList<qint64>>> WordSearch::matching(const QList<Key> &rows
         return std::optional<QList<qint64>>();
     m_lookups += int(stretches.size());
 
+    // A stretch of a sparse listing (a filter that keeps few clips) holds the matches of many
+    // rows outside it: past a bound on what the walk reads, the full set is cheaper.
     QList<qint64> matched;
     for (const auto &[first, last] : stretches) {
+        const qint64 room = qint64(m_limits.walkMatches) - m_matchesRead;
         Result<Statement> statement =
-            prepare({matchingRowids + u" AND rowid BETWEEN ? AND ?"_qs, {m_pattern, first, last}, true});
+            prepare({matchingRowids + u" AND rowid BETWEEN ? AND ? LIMIT ?"_qs, {m_pattern, first, last, room + 1}, true});
         if (!statement)
             return statement.error();
-        const Result<void> read =
-            statement.value().forEachRow([&](const Statement &row) { matched.append(row.integerAt(0)); });
+        const Result<void> read = statement.value().forEachRow([&](const Statement &row) {
+            matched.append(row.integerAt(0));
+            ++m_matchesRead;
+        });
         if (!read)
             return read.error();
+        if (m_matchesRead > m_limits.walkMatches)
+            return std::optional<QList<qint64>>();
     }
     std::sort(matched.begin(), matched.end());
     return std::optional(matched);
@@ -245,10 +270,7 @@ Result<QList<qint64>> WordSearch::rows(const Range &range, bool fromEnd, int cou
         m_way = Way::set;
     }
     Query query = m_way == Way::few
-                      ? Query{u"SELECT clip.rowid FROM clip_fts CROSS JOIN clip ON clip.rowid = clip_fts.rowid"
-                              u" WHERE clip_fts MATCH ?"_qs,
-                              {m_pattern},
-                              true}
+                      ? fewMatches(u"clip.rowid"_qs)
                       : Query{u"SELECT clip.rowid FROM clip WHERE +clip.rowid IN (" + matchingRowids + u')', {m_pattern}, true};
     // In list order, a many-match set is best walked along the order's index ("+" keeps the
     // planner from reading every match by its rowid and sorting them).
@@ -284,10 +306,7 @@ Result<int> WordSearch::count(const Range &range, int cap)
         m_way = Way::set;
     }
     Query query = m_way == Way::few
-                      ? Query{u"SELECT 1 FROM clip_fts CROSS JOIN clip ON clip.rowid = clip_fts.rowid"
-                              u" WHERE clip_fts MATCH ?"_qs,
-                              {m_pattern},
-                              true}
+                      ? fewMatches(u"1"_qs)
                       : Query{u"SELECT 1 FROM clip WHERE clip.rowid IN (" + matchingRowids + u')', {m_pattern}, true};
     narrow(query, range);
     query.sql = u"SELECT count(*) FROM (" + query.sql + u" LIMIT ?)";

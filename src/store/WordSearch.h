@@ -26,12 +26,14 @@
 // Used inside one read of the database: it holds the connection, not the store.
 class WordSearch {
 public:
-    // How many matches count as few, and how far a walk may go before it gives up. The
-    // defaults suit histories of any size; tests lower them to make each way run.
+    // How many matches count as few, and how far a walk may go before it gives up: rows
+    // walked, questions to the index, matches read from it. The defaults suit histories of
+    // any size; tests change them to make each way run.
     struct Limits {
         int fewMatches = 1000;
         int walkRows = 8192;
         int walkLookups = 48;
+        int walkMatches = 4096;
         bool operator==(const Limits &) const = default;
     };
 
@@ -107,6 +109,8 @@ private:
     // Of the rows, the rowids the words match; none when that would ask the index too often.
     Result<std::optional<QList<qint64>>> matching(const QList<Key> &rows);
     Result<int> integer(const Query &query) const;
+    // The few matches (all of them), with the given columns of "clip", unordered.
+    Query fewMatches(const QString &columns) const;
 
     const Connection &m_connection;
     Listing m_listing;
@@ -114,5 +118,7 @@ private:
     bool m_indexedStarts;
     Limits m_limits;
     std::optional<Way> m_way;
+    QList<qint64> m_matches; // every match, when they are few
     int m_lookups = 0;
+    qint64 m_matchesRead = 0;
 };

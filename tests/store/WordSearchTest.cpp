@@ -28,10 +28,11 @@ const struct Plan {
     std::optional<Way> way;
 } plans[] = {
     {"defaults", {}, std::nullopt},
-    {"few", {unbounded, unbounded, unbounded}, Way::few},
-    {"walk", {0, unbounded, unbounded}, Way::walk},
-    {"walk_giving_up_after_its_first_chunk", {0, 100, unbounded}, std::nullopt},
-    {"set", {0, 0, 0}, Way::set},
+    {"few", {unbounded, unbounded, unbounded, unbounded}, Way::few},
+    {"walk", {0, unbounded, unbounded, unbounded}, Way::walk},
+    {"walk_giving_up_after_its_first_chunk", {0, 100, unbounded, unbounded}, std::nullopt},
+    {"walk_giving_up_after_reading_a_few_matches", {0, unbounded, unbounded, 50}, std::nullopt},
+    {"set", {0, 0, 0, 0}, Way::set},
 };
 
 const struct Search {
