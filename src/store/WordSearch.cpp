@@ -149,10 +149,14 @@ Result<WordSearch::Way> WordSearch::way()
 {
     if (m_way)
         return *m_way;
+    // A word start longer than the prefix indexes costs a merge of the lists of every word it
+    // begins each time the index is asked, however few rows it is asked about: ask once.
+    if (!m_indexedStarts) {
+        m_way = Way::set;
+        return *m_way;
+    }
     // Reading the first matches is cheap whatever their number: the index lists them in
-    // rowid order and stops. When that is all of them, they are kept for the few-match way
-    // (a word start longer than the prefix indexes costs a merge of many lists each time the
-    // index is asked).
+    // rowid order and stops. When that is all of them, they are kept for the few-match way.
     Result<Statement> statement = prepare({matchingRowids + u" LIMIT ?", {m_pattern, qint64(m_limits.fewMatches)}, true});
     if (!statement)
         return statement.error();
@@ -160,7 +164,7 @@ Result<WordSearch::Way> WordSearch::way()
         statement.value().forEachRow([&](const Statement &row) { m_matches.append(row.integerAt(0)); });
     if (!read)
         return read.error();
-    m_way = m_matches.size() < m_limits.fewMatches ? Way::few : m_indexedStarts ? Way::walk : Way::set;
+    m_way = m_matches.size() < m_limits.fewMatches ? Way::few : Way::walk;
     if (m_way != Way::few)
         m_matches.clear();
     return *m_way;

@@ -21,7 +21,7 @@
 //   once enough have matched;
 // - otherwise (a walk that finds too few matches within its bounds, or word starts longer than
 //   the prefix indexes, where each question to the index costs as much as the whole set): the
-//   listing is walked against the full set of matches.
+//   listing is walked against the full set of matches, as before the prefix indexes.
 //
 // Used inside one read of the database: it holds the connection, not the store.
 class WordSearch {

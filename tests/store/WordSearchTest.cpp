@@ -21,7 +21,7 @@ using Way = WordSearch::Way;
 constexpr int unbounded = std::numeric_limits<int>::max();
 
 // Limits that send every search one way (for word starts the prefix indexes hold; others
-// cannot walk and take the set).
+// always take the set).
 const struct Plan {
     const char *name;
     WordSearch::Limits limits;
@@ -283,7 +283,7 @@ TEST_F(WordSearchTest, eachPlanTakesTheWayItNames)
                 const Result<QList<qint64>> rows = search.rows({}, false, 50);
                 if (!rows)
                     return rows.error();
-                const Way expected = WordSearch::startsAreIndexed(pattern) || plan.way == Way::few ? *plan.way : Way::set;
+                const Way expected = WordSearch::startsAreIndexed(pattern) ? *plan.way : Way::set;
                 EXPECT_EQ(search.taken(), expected) << plan.name << " " << text;
                 return {};
             });
