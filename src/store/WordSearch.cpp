@@ -273,11 +273,14 @@ Result<QList<qint64>> WordSearch::rows(const Range &range, bool fromEnd, int cou
             return *walked.value();
         m_way = Way::set;
     }
+    // A set of many matches (a walk gave up) is best walked along the order's index: "+" keeps
+    // the planner from reading every match by its rowid and sorting them. Longer word starts
+    // keep the plans they had before the prefix indexes: the island's walks the order, the
+    // pages' is the planner's choice (often few matches, read and sorted).
+    const QString set = m_indexedStarts || !m_listing.tiesById ? u"+clip.rowid"_qs : u"clip.rowid"_qs;
     Query query = m_way == Way::few
                       ? fewMatches(u"clip.rowid"_qs)
-                      : Query{u"SELECT clip.rowid FROM clip WHERE +clip.rowid IN (" + matchingRowids + u')', {m_pattern}, true};
-    // In list order, a many-match set is best walked along the order's index ("+" keeps the
-    // planner from reading every match by its rowid and sorting them).
+                      : Query{u"SELECT clip.rowid FROM clip WHERE " + set + u" IN (" + matchingRowids + u')', {m_pattern}, true};
     narrow(query, range);
     query.sql += order(fromEnd) + u" LIMIT ?";
     query.values.append(qint64(count));
