@@ -1,6 +1,9 @@
 #include "BenchCorpus.h"
 
 #include "store/ClipRow.h"
+#include "store/Schema.h"
+
+#include <QDir>
 
 namespace {
 
@@ -89,6 +92,16 @@ Clip BenchCorpus::clip(const QDateTime &when)
     return clip;
 }
 
+QString BenchCorpus::searchLetter()
+{
+    return QStringLiteral("t");
+}
+
+QString BenchCorpus::searchTwoLetters()
+{
+    return QStringLiteral("re");
+}
+
 QString BenchCorpus::searchWords()
 {
     // Word starts of two words of middling frequency (ranks 120 and 400).
@@ -105,16 +118,22 @@ QByteArray BenchCorpus::tinyPng()
 }
 
 Result<void> BenchCorpus::fill(const QString &folder, int count, quint32 seed,
-                               const std::function<void(Clip &, int index)> &adjust)
+                               const std::function<void(Clip &, int index)> &adjust, int schemaSteps)
 {
-    {
+    if (schemaSteps < 0) {
         Result<std::unique_ptr<Store>> created = Store::open(folder, 25000);
         if (!created)
             return created.error();
+    } else if (!QDir().mkpath(folder + u"/blobs")) {
+        return Error{u"cannot make " + folder + u"/blobs"};
     }
     Result<std::unique_ptr<Database>> database = Database::open(folder + u"/snipwell.sqlite", 5000);
     if (!database)
         return database.error();
+    if (schemaSteps >= 0) {
+        if (Result<void> made = database.value()->migrate(Schema::migrations().mid(0, schemaSteps)); !made)
+            return made;
+    }
     BenchCorpus corpus(seed);
     const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-count - 10);
     return database.value()->write<void>([&](Connection &connection) -> Result<void> {

@@ -21,11 +21,15 @@ public:
 
     // Fills the store's folder with count clips in one transaction (far faster than adding
     // them one by one), oldest first, one second apart. adjust, when given, may change each
-    // clip (by its index) before it is stored.
+    // clip (by its index) before it is stored. schemaSteps: how many of the schema's steps the
+    // history has (a history an older version made), or all of them.
     static Result<void> fill(const QString &folder, int count, quint32 seed = 42,
-                             const std::function<void(Clip &, int index)> &adjust = {});
+                             const std::function<void(Clip &, int index)> &adjust = {}, int schemaSteps = -1);
 
-    // Two word starts that occur in the corpus, for searches.
+    // Word starts for searches: one letter and two letters, each beginning words of most
+    // clips, and two word starts of middling frequency.
+    static QString searchLetter();
+    static QString searchTwoLetters();
     static QString searchWords();
 
     // A valid one-pixel PNG file, for image clips whose pixels no figure reads.

@@ -44,19 +44,13 @@ bool ListKey::precedes(const ListKey &other) const
 }
 
 ClipPages::ClipPages(Store &store, const Store::Query &query)
-    : m_store(&store), m_query(query), m_pattern(Store::wordPattern(query.search))
+    : m_store(&store), m_query(query), m_pattern(Store::wordPattern(query.search)),
+      m_listing(Store::listing(query, true))
 {
-    QStringList conditions;
-    if (const QString filter = Store::Query::condition(query.filter); !filter.isEmpty())
-        conditions.append(filter);
-    if (query.app)
-        conditions.append(u"clip.sourceBundleID = ?"_qs);
-    if (query.project)
-        conditions.append(u"clip.project = ?"_qs);
-    if (m_pattern)
-        conditions.append(u"clip.rowid IN (SELECT rowid FROM clip_fts WHERE clip_fts MATCH ?)"_qs);
-    if (!conditions.isEmpty())
-        m_conditions = u" WHERE " + conditions.join(u" AND ");
+    // Pages always list pinned clips first.
+    m_listing.pinnedFirst = true;
+    if (!m_listing.conditions.isEmpty())
+        m_conditions = u" WHERE " + m_listing.conditions.join(u" AND ");
 }
 
 std::optional<bool> ClipPages::lists(const Clip &clip) const
@@ -91,12 +85,35 @@ std::optional<bool> ClipPages::lists(const Clip &clip) const
 
 void ClipPages::bindQuery(Statement &statement, int &parameter) const
 {
-    if (m_query.app)
-        statement.bind(++parameter, *m_query.app);
-    if (m_query.project)
-        statement.bind(++parameter, *m_query.project);
-    if (m_pattern)
-        statement.bind(++parameter, *m_pattern);
+    for (const QString &value : m_listing.values)
+        statement.bind(++parameter, value);
+}
+
+WordSearch::Key ClipPages::searchKey(const ListKey &key)
+{
+    return {key.pinned, ClipRow::formatDate(key.lastUsedAt), key.id, 0};
+}
+
+Result<QList<Clip>> ClipPages::found(const WordSearch::Range &range, bool fromEnd, int offset, int limit) const
+{
+    Result<QList<Clip>> clips =
+        m_store->m_database->read<QList<Clip>>([&](Connection &connection) -> Result<QList<Clip>> {
+            WordSearch search(connection, m_listing, *m_pattern, m_store->searchLimits());
+            const Result<QList<qint64>> rowids = search.rows(range, fromEnd, offset + limit);
+            if (!rowids)
+                return rowids.error();
+            return WordSearch::read(connection, previewColumns, rowids.value().mid(offset));
+        });
+    if (clips && fromEnd)
+        std::reverse(clips.value().begin(), clips.value().end());
+    return clips;
+}
+
+Result<int> ClipPages::foundCount(const WordSearch::Range &range, int cap) const
+{
+    return m_store->m_database->read<int>([&](Connection &connection) -> Result<int> {
+        return WordSearch(connection, m_listing, *m_pattern, m_store->searchLimits()).count(range, cap);
+    });
 }
 
 namespace {
@@ -141,16 +158,22 @@ Result<QList<Clip>> ClipPages::rows(const QString &keyCondition, const QString &
 
 Result<QList<Clip>> ClipPages::after(const std::optional<ListKey> &key, int limit) const
 {
+    if (m_pattern)
+        return found({key ? std::optional(searchKey(*key)) : std::nullopt, std::nullopt}, false, 0, limit);
     return rows(keyBelow, listOrder, key, limit, 0, false);
 }
 
 Result<QList<Clip>> ClipPages::before(const ListKey &key, int limit) const
 {
+    if (m_pattern)
+        return found({std::nullopt, searchKey(key)}, true, 0, limit);
     return rows(keyAbove, reverseOrder, key, limit, 0, true);
 }
 
 Result<QList<Clip>> ClipPages::at(int offset, int limit, bool fromEnd) const
 {
+    if (m_pattern)
+        return found({}, fromEnd, std::max(0, offset), limit);
     return rows({}, fromEnd ? reverseOrder : listOrder, std::nullopt, limit, offset, fromEnd);
 }
 
@@ -176,11 +199,15 @@ Result<int> ClipPages::countWhere(const QString &keyCondition, const std::option
 
 Result<int> ClipPages::count(int cap) const
 {
+    if (m_pattern)
+        return foundCount({}, cap);
     return countWhere({}, std::nullopt, cap);
 }
 
 Result<int> ClipPages::countBefore(const ListKey &key) const
 {
+    if (m_pattern)
+        return foundCount({std::nullopt, searchKey(key)}, 0);
     return countWhere(keyAbove, key, 0);
 }
 
@@ -189,8 +216,10 @@ Result<QSet<QString>> ClipPages::listed(const QSet<QString> &ids) const
     if (ids.isEmpty())
         return QSet<QString>();
     const QStringList list(ids.begin(), ids.end());
-    const QString sql = u"SELECT clip.id FROM clip" +
-                        joined(m_conditions, u"clip.id IN (SELECT value FROM json_each(?))"_qs);
+    QString sql = u"SELECT clip.id FROM clip" + joined(m_conditions, u"clip.id IN (SELECT value FROM json_each(?))"_qs);
+    // Each clip is asked about on its own: the set of all matches may be most of the history.
+    if (m_pattern)
+        sql += u" AND EXISTS (SELECT 1 FROM clip_fts WHERE clip_fts MATCH ? AND clip_fts.rowid = clip.rowid)"_qs;
     return m_store->m_database->read<QSet<QString>>([&](Connection &connection) -> Result<QSet<QString>> {
         Result<Statement> statement = connection.prepare(sql);
         if (!statement)
@@ -198,6 +227,8 @@ Result<QSet<QString>> ClipPages::listed(const QSet<QString> &ids) const
         int parameter = 0;
         bindQuery(statement.value(), parameter);
         statement.value().bind(++parameter, QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(list)).toJson(QJsonDocument::Compact)));
+        if (m_pattern)
+            statement.value().bind(++parameter, *m_pattern);
         QSet<QString> found;
         const Result<void> read = statement.value().forEachRow([&](const Statement &row) { found.insert(row.textAt(0)); });
         if (!read)

@@ -56,10 +56,16 @@ private:
     Result<QList<Clip>> rows(const QString &keyCondition, const QString &order, const std::optional<ListKey> &key, int limit,
                              int offset, bool reversed) const;
     Result<int> countWhere(const QString &keyCondition, const std::optional<ListKey> &key, int cap) const;
+    // With words: rows from offset to offset + limit of the range (from its end: counted back
+    // from its last row, in list order), and how many of the range's rows match up to cap.
+    Result<QList<Clip>> found(const WordSearch::Range &range, bool fromEnd, int offset, int limit) const;
+    Result<int> foundCount(const WordSearch::Range &range, int cap) const;
+    static WordSearch::Key searchKey(const ListKey &key);
     void bindQuery(Statement &statement, int &parameter) const;
 
     Store *m_store;
     Store::Query m_query;
     std::optional<QString> m_pattern;
-    QString m_conditions; // " WHERE …" or empty; the query's own values are bound first
+    WordSearch::Listing m_listing;
+    QString m_conditions; // " WHERE …" or empty, without the words; the listing's values are bound first
 };

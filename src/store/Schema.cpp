@@ -3,8 +3,9 @@
 namespace {
 
 // The full-text index over the given columns of "clip": an FTS5 table with external
-// content, kept in step by three triggers, filled from the existing rows.
-Result<void> createFullTextIndex(Connection &connection, const QStringList &columns)
+// content, kept in step by three triggers, filled from the existing rows. options: more
+// FTS5 options, each starting with a comma.
+Result<void> createFullTextIndex(Connection &connection, const QStringList &columns, const QString &options = {})
 {
     const QString list = columns.join(u", ");
     QStringList newValues, oldValues;
@@ -18,7 +19,7 @@ Result<void> createFullTextIndex(Connection &connection, const QStringList &colu
                               oldValues.join(u", ") + u");";
     return connection.execute(
         u"CREATE VIRTUAL TABLE clip_fts USING fts5(" + list +
-        u", content='clip', content_rowid='rowid', tokenize='unicode61');\n"
+        u", content='clip', content_rowid='rowid', tokenize='unicode61'" + options + u");\n"
         u"CREATE TRIGGER __clip_fts_ai AFTER INSERT ON clip BEGIN " + insertNew + u" END;\n"
         u"CREATE TRIGGER __clip_fts_ad AFTER DELETE ON clip BEGIN " + deleteOld + u" END;\n"
         u"CREATE TRIGGER __clip_fts_au AFTER UPDATE ON clip BEGIN " + deleteOld + u" " + insertNew + u" END;\n"
@@ -144,6 +145,23 @@ Result<void> v10(Connection &connection)
         "CREATE INDEX clip_with_shortcut ON clip(shortcut) WHERE shortcut IS NOT NULL;"));
 }
 
+// Prefix indexes for word starts of one to three characters. Without them a word start
+// makes the index gather and merge the entries of every word it begins, which for a letter
+// or two is most of the history, on each keystroke; with them it reads one list and can
+// answer for a few rows without reading the rest. The index is built again from the rows.
+Result<void> v11(Connection &connection)
+{
+    if (Result<void> dropped = dropFullTextIndex(connection); !dropped)
+        return dropped;
+    const Result<void> created = createFullTextIndex(connection,
+                                                     {QStringLiteral("text"), QStringLiteral("ocrText"),
+                                                      QStringLiteral("title"), QStringLiteral("aiTerms")},
+                                                     QStringLiteral(", prefix='1 2 3'"));
+    if (!created)
+        return created;
+    return connection.execute(QStringLiteral("INSERT INTO clip_fts(clip_fts) VALUES ('optimize');"));
+}
+
 } // namespace
 
 namespace Schema {
@@ -154,7 +172,7 @@ QList<Migration> migrations()
         {QStringLiteral("v1"), v1}, {QStringLiteral("v2"), v2}, {QStringLiteral("v3"), v3},
         {QStringLiteral("v4"), v4}, {QStringLiteral("v5"), v5}, {QStringLiteral("v6"), v6},
         {QStringLiteral("v7"), v7}, {QStringLiteral("v8"), v8}, {QStringLiteral("v9"), v9},
-        {QStringLiteral("v10"), v10},
+        {QStringLiteral("v10"), v10}, {QStringLiteral("v11"), v11},
     };
 }
 

@@ -3,6 +3,7 @@
 #include "Clip.h"
 #include "ClipChange.h"
 #include "Database.h"
+#include "WordSearch.h"
 #include "core/Result.h"
 
 #include <QList>
@@ -42,15 +43,6 @@ public:
         static QString label(Filter filter);
         // Every filter in the order the Library offers them.
         static QList<Filter> filters();
-    };
-
-    // A query ready to run once or to observe.
-    struct Request {
-        Query query;
-        QString sql;
-        std::optional<QString> pattern; // bound as parameter 1 when present
-
-        bool operator==(const Request &) const = default;
     };
 
     struct Added {
@@ -139,11 +131,11 @@ public:
     // Deletes the image files of the clips; files that cannot be deleted are skipped.
     void removeFiles(const QList<Clip> &clips) const;
 
-    // Searching and listing.
-    static Request recentRequest(int limit);
+    // Searching and listing. With words, rows come pinned first (unless the query says
+    // otherwise), then by last use, then the later saved first.
     Result<QList<Clip>> recent(int limit);
+    // The first clips the words match; with no words, the latest clips.
     Result<QList<Clip>> search(const QString &text, int limit);
-    static Request request(const Query &query);
     Result<QList<Clip>> list(const Query &query);
     Result<QList<SourceApp>> sourceApps();
     Result<QList<ProjectCount>> projects();
@@ -156,13 +148,20 @@ public:
     // None when the text has no token.
     static std::optional<QString> wordPattern(const QString &text);
 
+    // How searches choose their way through the full-text index (see WordSearch). For tests;
+    // every choice lists the same rows.
+    void setSearchLimits(const WordSearch::Limits &limits);
+
 private:
     friend class ClipPages;
 
     Store(std::unique_ptr<Database> database, QString blobs, int maxClips);
 
     Result<QList<Clip>> trim(Connection &connection);
-    Result<QList<Clip>> fetch(Connection &connection, const Request &request) const;
+    Result<QList<Clip>> fetch(Connection &connection, const Query &query) const;
+    // The query's filter, app and project as conditions on "clip", in the query's order.
+    static WordSearch::Listing listing(const Query &query, bool tiesById);
+    WordSearch::Limits searchLimits() const;
     Result<QList<Clip>> readClips(const QString &sql, const std::function<void(Statement &)> &bind = {});
     // Runs the statement (which changes the clip's row) in one write and tells the watchers
     // of the clip before and after; edit() changes the clip as the statement changes the row.
@@ -172,6 +171,7 @@ private:
 
     mutable std::mutex m_limitLock;
     int m_limit;
+    WordSearch::Limits m_searchLimits;
     std::unique_ptr<Database> m_database;
     QString m_blobs;
     ChangeHub m_changes;

@@ -3,6 +3,8 @@
 
 #include "ClipRow.h"
 
+#include <limits>
+
 namespace {
 
 const QString orderPinnedFirst = QStringLiteral(" ORDER BY clip.pinned DESC, clip.lastUsedAt DESC");
@@ -106,100 +108,97 @@ std::optional<QString> Store::wordPattern(const QString &text)
     return terms.join(u' ');
 }
 
-Store::Request Store::recentRequest(int limit)
+WordSearch::Listing Store::listing(const Query &query, bool tiesById)
 {
-    Query query;
-    query.limit = limit;
-    return request(query);
+    WordSearch::Listing listing;
+    if (const QString filter = Query::condition(query.filter); !filter.isEmpty())
+        listing.conditions.append(filter);
+    // Values from outside are always bound, never spliced into the statement.
+    if (query.app) {
+        listing.conditions.append(u"clip.sourceBundleID = ?"_qs);
+        listing.values.append(*query.app);
+    }
+    if (query.project) {
+        listing.conditions.append(u"clip.project = ?"_qs);
+        listing.values.append(*query.project);
+    }
+    listing.pinnedFirst = query.pinnedFirst;
+    listing.tiesById = tiesById;
+    return listing;
 }
 
-Store::Request Store::request(const Query &query)
+void Store::setSearchLimits(const WordSearch::Limits &limits)
 {
-    QStringList conditions;
-    if (const QString filter = Query::condition(query.filter); !filter.isEmpty())
-        conditions.append(filter);
-    // Values from outside are always bound, never spliced into the statement.
-    int parameter = 1;
-    if (query.app)
-        conditions.append(u"clip.sourceBundleID = ?" + QString::number(parameter++));
-    if (query.project)
-        conditions.append(u"clip.project = ?" + QString::number(parameter++));
-    const std::optional<QString> pattern = wordPattern(query.search);
-    if (pattern)
-        conditions.append(u"clip.rowid IN (SELECT rowid FROM clip_fts WHERE clip_fts MATCH ?" +
-                          QString::number(parameter++) + u')');
+    std::lock_guard lock(m_limitLock);
+    m_searchLimits = limits;
+}
 
-    QString sql = QStringLiteral("SELECT clip.* FROM clip");
+WordSearch::Limits Store::searchLimits() const
+{
+    std::lock_guard lock(m_limitLock);
+    return m_searchLimits;
+}
+
+Result<QList<Clip>> Store::fetch(Connection &connection, const Query &query) const
+{
+    QString columns = QStringLiteral("clip.*");
     if (query.preview > 0) {
         const QString length = QString::number(query.preview);
-        sql = u"SELECT clip.id, clip.kind, substr(clip.text, 1, " + length + u") AS text, NULL AS rtf, clip.imageFile,"
-              u" clip.imageWidth, clip.imageHeight, clip.sourceBundleID, clip.sourceName, clip.createdAt,"
-              u" clip.lastUsedAt, clip.pinned, clip.hash, clip.isScreenshot, substr(clip.ocrText, 1, " + length +
-              u") AS ocrText, clip.shortcut, clip.title, clip.aiTerms, clip.fromMCP, clip.sourceDetail, clip.project,"
-              u" clip.isSelection"
-              u" FROM clip";
+        columns = u"clip.id, clip.kind, substr(clip.text, 1, " + length + u") AS text, NULL AS rtf, clip.imageFile,"
+                  u" clip.imageWidth, clip.imageHeight, clip.sourceBundleID, clip.sourceName, clip.createdAt,"
+                  u" clip.lastUsedAt, clip.pinned, clip.hash, clip.isScreenshot, substr(clip.ocrText, 1, " + length +
+                  u") AS ocrText, clip.shortcut, clip.title, clip.aiTerms, clip.fromMCP, clip.sourceDetail,"
+                  u" clip.project, clip.isSelection";
     }
-    // With words, the clips are walked in list order and the first that match are kept: a
-    // short word start matches thousands of clips, and sorting all of them first is what a
-    // keystroke would wait for.
-    if (pattern)
-        sql += query.pinnedFirst ? u" INDEXED BY clip_pinned_lastUsedAt"_qs : u" INDEXED BY clip_on_lastUsedAt"_qs;
-    if (!conditions.isEmpty())
-        sql += u" WHERE " + conditions.join(u" AND ");
-    sql += query.pinnedFirst ? orderPinnedFirst : orderByUse;
-    sql += u" LIMIT ?" + QString::number(parameter) + u" OFFSET ?" + QString::number(parameter + 1);
-    return Request{query, sql, pattern};
-}
+    const WordSearch::Listing listed = listing(query, false);
+    const int offset = std::max(0, query.offset);
+    if (const std::optional<QString> pattern = wordPattern(query.search)) {
+        // Ties on the time go by rowid, as the order's own index lists them.
+        WordSearch search(connection, listed, *pattern, searchLimits());
+        const qint64 end = query.limit < 0 ? std::numeric_limits<int>::max() : qint64(offset) + query.limit;
+        const Result<QList<qint64>> rowids =
+            search.rows({}, false, int(std::min<qint64>(end, std::numeric_limits<int>::max())));
+        if (rowids)
+            return WordSearch::read(connection, columns, rowids.value().mid(offset));
+        // A pattern FTS5 refuses counts as no pattern: list as if nothing were typed.
+        if (!isPatternError(rowids.error()))
+            return rowids.error();
+    }
 
-Result<QList<Clip>> Store::fetch(Connection &connection, const Request &request) const
-{
-    Result<Statement> statement = connection.prepare(request.sql);
+    QString sql = u"SELECT " + columns + u" FROM clip";
+    if (!listed.conditions.isEmpty())
+        sql += u" WHERE " + listed.conditions.join(u" AND ");
+    sql += query.pinnedFirst ? orderPinnedFirst : orderByUse;
+    sql += u" LIMIT ? OFFSET ?"_qs;
+    Result<Statement> statement = connection.prepare(sql);
     if (!statement)
         return statement.error();
     int parameter = 0;
-    if (request.query.app)
-        statement.value().bind(++parameter, *request.query.app);
-    if (request.query.project)
-        statement.value().bind(++parameter, *request.query.project);
-    if (request.pattern)
-        statement.value().bind(++parameter, *request.pattern);
-    statement.value().bind(++parameter, request.query.limit);
-    statement.value().bind(++parameter, request.query.offset);
-    Result<QList<Clip>> clips = ClipRow::readAll(statement.value());
-    // A pattern FTS5 refuses counts as no pattern: list as if nothing were typed.
-    if (!clips && request.pattern && isPatternError(clips.error())) {
-        Query withoutWords = request.query;
-        withoutWords.search.clear();
-        return fetch(connection, Store::request(withoutWords));
-    }
-    return clips;
+    for (const QString &value : listed.values)
+        statement.value().bind(++parameter, value);
+    statement.value().bind(++parameter, query.limit);
+    statement.value().bind(++parameter, offset);
+    return ClipRow::readAll(statement.value());
 }
 
 Result<QList<Clip>> Store::recent(int limit)
 {
-    return list(recentRequest(limit).query);
+    Query query;
+    query.limit = limit;
+    return list(query);
 }
 
 Result<QList<Clip>> Store::search(const QString &text, int limit)
 {
-    const std::optional<QString> pattern = wordPattern(text);
-    if (!pattern)
-        return recent(limit);
-    // Walked in list order like a listing with words (see request()).
-    Result<QList<Clip>> found = readClips(
-        QStringLiteral("SELECT clip.* FROM clip INDEXED BY clip_pinned_lastUsedAt\n"
-                       "WHERE clip.rowid IN (SELECT rowid FROM clip_fts WHERE clip_fts MATCH ?)\n"
-                       "ORDER BY clip.pinned DESC, clip.lastUsedAt DESC LIMIT ?"),
-        [&](Statement &statement) { statement.bindAll(*pattern, limit); });
-    if (!found && isPatternError(found.error()))
-        return recent(limit);
-    return found;
+    Query query;
+    query.search = text;
+    query.limit = limit;
+    return list(query);
 }
 
 Result<QList<Clip>> Store::list(const Query &query)
 {
-    const Request listing = request(query);
-    return m_database->read<QList<Clip>>([&](Connection &connection) { return fetch(connection, listing); });
+    return m_database->read<QList<Clip>>([&](Connection &connection) { return fetch(connection, query); });
 }
 
 Result<QList<Store::SourceApp>> Store::sourceApps()

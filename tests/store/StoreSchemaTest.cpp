@@ -1,6 +1,7 @@
 #include "StoreFixture.h"
 
 #include "TestEnvironment.h"
+#include "store/ClipRow.h"
 #include "store/Schema.h"
 
 #include <QCoreApplication>
@@ -75,7 +76,8 @@ TEST(StoreSchema, olderDatabaseGetsOnlyTheMissingStepsAndKeepsItsRows)
     ASSERT_TRUE(opened.ok()) << qPrintable(opened.error().text);
     Store &store = *opened.value();
     EXPECT_EQ(appliedSteps(*openRaw(folder.path())),
-              (QStringList{u"v1"_qs, u"v2"_qs, u"v3"_qs, u"v4"_qs, u"v5"_qs, u"v6"_qs, u"v7"_qs, u"v8"_qs, u"v9"_qs, u"v10"_qs}));
+              (QStringList{u"v1"_qs, u"v2"_qs, u"v3"_qs, u"v4"_qs, u"v5"_qs, u"v6"_qs, u"v7"_qs, u"v8"_qs, u"v9"_qs, u"v10"_qs,
+                           u"v11"_qs}));
 
     const Clip a = *store.clip(QStringLiteral("A")).value();
     EXPECT_EQ(a.text, u"old words"_qs);
@@ -93,6 +95,116 @@ TEST(StoreSchema, olderDatabaseGetsOnlyTheMissingStepsAndKeepsItsRows)
     // Opening again applies nothing new and keeps everything.
     opened.value().reset();
     ASSERT_TRUE(Store::open(folder.path(), 5000).ok());
+}
+
+namespace {
+
+// The ids of the clips whose words match the pattern, in list order, by a plain query on
+// the file through a connection of its own.
+QStringList matchingIds(const QString &path, const QString &pattern)
+{
+    sqlite3 *db = nullptr;
+    EXPECT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    sqlite3_stmt *stmt = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db,
+                                 "SELECT id FROM clip WHERE rowid IN (SELECT rowid FROM clip_fts WHERE clip_fts MATCH ?)"
+                                 " ORDER BY pinned DESC, lastUsedAt DESC, rowid DESC",
+                                 -1, &stmt, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db);
+    const QByteArray bound = pattern.toUtf8();
+    sqlite3_bind_text(stmt, 1, bound.constData(), int(bound.size()), SQLITE_STATIC);
+    QStringList ids;
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        ids << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return ids;
+}
+
+} // namespace
+
+// Guards against: the upgrade that rebuilds the full-text index with prefix indexes losing
+// or changing what searches find (texts, read text of images, titles, other scripts), or
+// leaving the index out of step with the clips it is kept for afterwards.
+TEST(StoreSchema, aHistoryFromBeforePrefixIndexesFindsTheSameClipsAfterTheUpgrade)
+{
+    QTemporaryDir folder;
+    const QString path = folder.path() + u"/snipwell.sqlite";
+    const QStringList texts = {
+        u"the report has errors"_qs, u"a table for two"_qs, u"Café au lait in Zürich"_qs, u"привет мир"_qs,
+        u"東京タワー"_qs, u"don't stop the e-mail"_qs, u"foo—bar l’homme"_qs, u"release 2024 notes"_qs,
+    };
+    const QStringList searches = {u"t"_qs, u"re"_qs, u"the"_qs, u"tabl"_qs, u"cafe"_qs, u"zur"_qs, u"пр"_qs,
+                                  u"東京"_qs, u"don t"_qs, u"foo—ba"_qs, u"l’h"_qs, u"20"_qs, u"scan"_qs,
+                                  u"budget"_qs, u"qqq"_qs};
+    QHash<QString, QStringList> before;
+    {
+        std::unique_ptr<Database> old = openRaw(folder.path());
+        ASSERT_TRUE(old->migrate(Schema::migrations().mid(0, 10)).ok());
+        const Result<void> filled = old->write<void>([&](Connection &connection) -> Result<void> {
+            QDateTime time(QDate(2025, 3, 1), QTime(9, 0), Qt::UTC);
+            for (int i = 0; i < 60; ++i) {
+                time = time.addSecs(1);
+                Clip clip = Clip::make(Clip::Kind::text, texts.at(i % texts.size()) + u' ' + QString::number(i),
+                                       std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, false,
+                                       time);
+                if (i % 7 == 0) {
+                    clip = Clip::make(Clip::Kind::image, std::nullopt, std::nullopt, QByteArray::number(i),
+                                      QSize(2, 2), std::nullopt, std::nullopt, true, time);
+                    clip.ocrText = u"scanned receipt"_qs;
+                }
+                if (i % 9 == 0)
+                    clip.title = u"Budget plan"_qs;
+                clip.pinned = i % 11 == 0;
+                if (Result<void> inserted = ClipRow::insert(connection, clip); !inserted)
+                    return inserted;
+            }
+            return {};
+        });
+        ASSERT_TRUE(filled.ok()) << qPrintable(filled.error().text);
+        for (const QString &search : searches)
+            before.insert(search, matchingIds(path, *Store::wordPattern(search)));
+    }
+    EXPECT_GT(before.value(u"t"_qs).size(), 10);
+    EXPECT_TRUE(before.value(u"qqq"_qs).isEmpty());
+
+    Result<std::unique_ptr<Store>> opened = Store::open(folder.path(), 5000);
+    ASSERT_TRUE(opened.ok()) << qPrintable(opened.error().text);
+    Store &store = *opened.value();
+    EXPECT_EQ(appliedSteps(*openRaw(folder.path())).last(), u"v11");
+    EXPECT_TRUE(pragma(path, "SELECT sql FROM sqlite_master WHERE name = 'clip_fts'").contains(u"prefix='1 2 3'"));
+    for (const QString &search : searches) {
+        const QStringList expected = before.value(search);
+        EXPECT_EQ(matchingIds(path, *Store::wordPattern(search)), expected) << qPrintable(search);
+        Store::Query query;
+        query.search = search;
+        query.limit = 100;
+        const Result<QList<Clip>> listed = store.list(query);
+        ASSERT_TRUE(listed.ok());
+        QStringList ids;
+        for (const Clip &clip : listed.value())
+            ids << clip.id;
+        EXPECT_EQ(ids, expected) << qPrintable(search);
+    }
+
+    // The triggers keep the rebuilt index in step with new, changed and removed clips.
+    const Clip added = store.add(Clip::make(Clip::Kind::text, u"quokka sighting"_qs, std::nullopt, std::nullopt,
+                                            std::nullopt, std::nullopt, std::nullopt, false,
+                                            QDateTime::currentDateTimeUtc()),
+                                 std::nullopt)
+                           .value()
+                           .clip;
+    EXPECT_EQ(matchingIds(path, u"q*"_qs), QStringList{added.id});
+    ASSERT_TRUE(store.editText(added.id, u"wombat sighting"_qs).ok());
+    EXPECT_TRUE(matchingIds(path, u"q*"_qs).isEmpty());
+    EXPECT_EQ(matchingIds(path, u"wo*"_qs), QStringList{added.id});
+    ASSERT_TRUE(store.remove(added.id).ok());
+    EXPECT_TRUE(matchingIds(path, u"wo*"_qs).isEmpty());
+    const Result<void> checked = openRaw(folder.path())->read<void>([](Connection &connection) {
+        return connection.execute(QStringLiteral("INSERT INTO clip_fts(clip_fts, rank) VALUES ('integrity-check', 1)"));
+    });
+    EXPECT_TRUE(checked.ok()) << qPrintable(checked.ok() ? QString() : checked.error().text);
 }
 
 // Guards against: a history from before HTML was kept failing to open or losing its rich
