@@ -82,15 +82,18 @@ TEST_F(MutterTest, startsAndSaysOncePerDutyWhatItCannotDoWithoutTryingX11)
 {
     startApp();
     for (const char *line : {"wayland: no wlr data-control here and no X display",
-                             "wayland: no virtual keyboard here; a pick copies and you press Ctrl+V",
+                             "wayland: paste through the RemoteDesktop portal (keyboard only) once it grants a session",
                              "wayland: no layer shell here; the island is an ordinary window",
-                             "wayland: no foreign-toplevel list here"}) {
+                             "wayland: no foreign-toplevel list or KDE window list here"}) {
         EXPECT_TRUE(logged(line)) << line << "\n" << logText().toStdString();
         EXPECT_EQ(logText().count(line), 1) << line;
     }
     // The desktop's shortcuts portal is asked without holding up start-up; the answer (here:
     // no GlobalShortcuts for GNOME 43) comes after the app is up.
     ASSERT_TRUE(logged("wayland: shortcuts through compositor keybindings (", 15000)) << logText().toStdString();
+    // GNOME 43's remote desktop portal refuses an unsandboxed app without asking the user.
+    ASSERT_TRUE(logged("wayland: no paste through the RemoteDesktop portal: ", 15000)) << logText().toStdString();
+    EXPECT_TRUE(logged("; a pick copies and you press Ctrl+V")) << logText().toStdString();
     const QByteArray log = logText();
     EXPECT_LT(log.indexOf("---- Snipwell"), log.indexOf("wayland: shortcuts through compositor keybindings"));
     EXPECT_FALSE(log.contains("not registered")) << "no X11 key grabs were tried:\n" << log.toStdString();

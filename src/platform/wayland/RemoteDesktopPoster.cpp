@@ -116,7 +116,7 @@ void RemoteDesktopPoster::startSession()
 void RemoteDesktopPoster::fail(const QString &why)
 {
     m_granted = false;
-    Log::write(u"wayland: no paste through the RemoteDesktop portal: " + why);
+    Log::write(u"wayland: no paste through the RemoteDesktop portal: " + why + u"; a pick copies and you press Ctrl+V");
     Q_EMIT started(false, why);
 }
 

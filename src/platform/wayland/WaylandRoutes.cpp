@@ -83,7 +83,7 @@ void usePortalForPaste(platform::DesktopRoutes &routes, quint32 remoteDesktopVer
         if (choice.duty != Duty::paste || choice.route != Route::none)
             continue;
         choice.route = Route::native;
-        choice.line = u"wayland: paste through the RemoteDesktop portal (keyboard only)"_qs;
+        choice.line = u"wayland: paste through the RemoteDesktop portal (keyboard only) once it grants a session"_qs;
     }
 }
 
