@@ -98,7 +98,20 @@ QStringList LibrarySidebar::sections() const
 
 int LibrarySidebar::idealWidth() const
 {
-    return sizeHintForColumn(0) + sizeHintForColumn(1) + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    // Every row is measured, not only those laid out yet (which is all a column's size hint
+    // looks at before the first show).
+    int names = 0, counts = 0;
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *section = topLevelItem(i);
+        names = std::max(names, sizeHintForIndex(indexFromItem(section, 0)).width());
+        for (int j = 0; j < section->childCount(); ++j) {
+            names = std::max(names, sizeHintForIndex(indexFromItem(section->child(j), 0)).width());
+            counts = std::max(counts, sizeHintForIndex(indexFromItem(section->child(j), 1)).width());
+        }
+    }
+    // The counts' column is never narrower than the header's least section.
+    counts = std::max(counts, header()->minimumSectionSize());
+    return names + counts + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
 }
 
 QTreeWidgetItem *LibrarySidebar::addSection(const QString &title)

@@ -125,8 +125,9 @@ TEST_F(LibraryAccessibilityTest, theWindowFitsItsTextAtHalfAgainTheFontSize)
         const QTreeWidgetItem *section = sidebar->topLevelItem(i);
         for (int j = 0; j < section->childCount(); ++j) {
             const QTreeWidgetItem *row = section->child(j);
-            const int needed = QFontMetrics(row->font(0)).horizontalAdvance(row->text(0)) + sidebar->iconSize().width();
-            EXPECT_LT(needed, sidebar->columnWidth(0)) << row->text(0).toStdString() << " is cut short";
+            const QModelIndex index = sidebar->model()->index(j, 0, sidebar->model()->index(i, 0));
+            EXPECT_LE(sidebar->sizeHintForIndex(index).width(), sidebar->columnWidth(0))
+                << row->text(0).toStdString() << " is cut short";
         }
     }
 }
