@@ -2,6 +2,7 @@
 // shown control named, each row read out, what a search found said in the search field, and
 // Tab reaching the buttons in the order they stand; its colours following the desktop's
 // switches between light and dark.
+#include "NoIslandActions.h"
 #include "island/IslandModel.h"
 #include "island/IslandView.h"
 #include "core/Defaults.h"
@@ -36,18 +37,7 @@ protected:
     void TearDown() override { platform::install({}); }
 
     platform::FakeKeyboardLayout m_layout;
-    IslandActions m_actions{
-        .paste = [](const Clip &) {},
-        .copy = [](const Clip &) {},
-        .togglePin = [](const Clip &) {},
-        .remove = [](const Clip &) {},
-        .enqueue = [](const Clip &) {},
-        .clearQueue = [] {},
-        .openLibrary = [] {},
-        .sendToAgent = [](const Clip &, const VelvixLink::Agent &) {},
-        .undoRemove = [] {},
-        .pasteOtherForm = [](const Clip &) {},
-    };
+    IslandActions m_actions = noIslandActions();
 };
 
 // The names of the list's rows, as a screen reader reads them.

@@ -1,5 +1,6 @@
 // The island's window parts on Qt's offscreen platform, with fake desktop services: the
 // texts it shows, the row menu, the caches, and a pick from the controller.
+#include "NoIslandActions.h"
 #include "ui/AppIcons.h"
 #include "island/Island.h"
 #include "island/IslandModel.h"
@@ -77,18 +78,7 @@ protected:
     platform::FakeKeyboardLayout m_layout;
     platform::FakePanelHost m_panelHost;
     std::unique_ptr<Monitor> m_monitor;
-    IslandActions m_actions{
-        .paste = [](const Clip &) {},
-        .copy = [](const Clip &) {},
-        .togglePin = [](const Clip &) {},
-        .remove = [](const Clip &) {},
-        .enqueue = [](const Clip &) {},
-        .clearQueue = [] {},
-        .openLibrary = [] {},
-        .sendToAgent = [](const Clip &, const VelvixLink::Agent &) {},
-        .undoRemove = [] {},
-        .pasteOtherForm = [](const Clip &) {},
-    };
+    IslandActions m_actions = noIslandActions();
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 // this X display: snipwell_window_shots OUT_FOLDER [SUFFIX]. The
 // permission and the autostart entry are faked, so every layout shows whatever the display
 // offers. For the screenshots script; run it on a private X server.
+#include "NoIslandActions.h"
 #include "platform/Services.h"
 #include "core/Prefs.h"
 #include "core/Translations.h"
@@ -93,18 +94,7 @@ bool saveIsland(const QString &path)
     model.setKeyboard(true);
     model.setExpanded(true);
     model.setSelection(1);
-    const IslandActions none{
-        .paste = [](const Clip &) {},
-        .copy = [](const Clip &) {},
-        .togglePin = [](const Clip &) {},
-        .remove = [](const Clip &) {},
-        .enqueue = [](const Clip &) {},
-        .clearQueue = [] {},
-        .openLibrary = [] {},
-        .sendToAgent = [](const Clip &, const VelvixLink::Agent &) {},
-        .undoRemove = [] {},
-        .pasteOtherForm = [](const Clip &) {},
-    };
+    const IslandActions none = noIslandActions();
     auto *view = new IslandView(model, none);
     IslandPanel panel(view, false);
     panel.setOpenHeight(view->contentHeight() + IslandPanel::bottomInset);

@@ -2,6 +2,7 @@
 // pixel ratio 2, 1280x800 logical pixels): nothing cut off or squeezed, symbols drawn for
 // the density, and Settings' tabs whole without scrolling and read by Tab in order, at the
 // usual font size and at half as large again.
+#include "NoIslandActions.h"
 #include "island/IslandModel.h"
 #include "island/IslandView.h"
 #include "library/LibraryView.h"
@@ -101,18 +102,7 @@ protected:
     platform::FakeKeyPoster m_poster;
     platform::FakeKeyboardLayout m_layout;
     platform::FakeLoginItem m_login;
-    IslandActions m_actions{
-        .paste = [](const Clip &) {},
-        .copy = [](const Clip &) {},
-        .togglePin = [](const Clip &) {},
-        .remove = [](const Clip &) {},
-        .enqueue = [](const Clip &) {},
-        .clearQueue = [] {},
-        .openLibrary = [] {},
-        .sendToAgent = [](const Clip &, const VelvixLink::Agent &) {},
-        .undoRemove = [] {},
-        .pasteOtherForm = [](const Clip &) {},
-    };
+    IslandActions m_actions = noIslandActions();
 };
 
 } // namespace
